@@ -1,0 +1,175 @@
+#include "calculation.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "reinforcement.h"
+#include "single_bits.h"
+
+namespace korvane {
+namespace {
+
+// The default texts with some boxes replaced, by reading-order index.
+InputTexts with(std::initializer_list<std::pair<std::size_t, std::string_view>> changes) {
+    InputTexts texts = kDefaultInputs;
+    for (const auto& [index, text] : changes) texts.at(index) = text;
+    return texts;
+}
+enum Box : std::size_t { N, M, L, b, h, fc, fy, a_s, eps_u, Es, zeta_b };
+
+ColumnDesign calculated(const InputTexts& texts, DesignCase* designCase = nullptr) {
+    ColumnDesign record;
+    const CalcOutcome outcome = calculate(record, texts);
+    EXPECT_FALSE(outcome.fault) << describe(*outcome.fault);
+    if (designCase) *designCase = outcome.designCase;
+    return record;
+}
+
+TEST(Calculation, DefaultInputsTakeTheSmallEccentricityCase) {
+    DesignCase designCase;
+    const ColumnDesign r = calculated(kDefaultInputs, &designCase);
+    EXPECT_EQ(designCase, DesignCase::Small);
+
+    const float echo[] = {3000000.0f, 300000000.0f, 4200.0f, 400.0f,    600.0f, 14.3f,
+                          300.0f,     35.0f,        0.0033f, 200000.0f, 0.55f};
+    for (int i = 1; i <= 11; ++i) EXPECT_SINGLE(r.inputEcho[i], echo[i - 1]) << "index " << i;
+    EXPECT_SINGLE(r.N, 3000000.0f);
+    EXPECT_SINGLE(r.L, 4200.0f);  // 4.2 × 1000 rounded once, not single(4.2) × 1000
+    EXPECT_SINGLE(r.h0, 565.0f);
+    EXPECT_SINGLE(r.e0, 100.0f);
+    EXPECT_SINGLE(r.ea, 20.0f);
+    EXPECT_SINGLE(r.ei, 120.0f);
+    EXPECT_SINGLE(r.zeta1, 0.7734513f);
+    EXPECT_SINGLE(r.zeta2, 1.0f);
+    EXPECT_SINGLE(r.eta, 1.0f);
+    EXPECT_SINGLE(r.e, 385.0f);
+    EXPECT_SINGLE(r.Nb, 1777490.0f);
+    EXPECT_SINGLE(r.zeta, 0.762707233f);
+    EXPECT_SINGLE(r.As, 1845.43799f);
+}
+
+TEST(Calculation, SlenderColumnTakesEveryAnalysisBranch) {
+    DesignCase designCase;
+    const ColumnDesign r =
+        calculated(with({{N, "1000"}, {M, "400"}, {L, "12"}, {h, "700"}}), &designCase);
+    EXPECT_EQ(designCase, DesignCase::Large);
+    EXPECT_SINGLE(r.h0, 665.0f);
+    EXPECT_SINGLE(r.e0, 400.0f);
+    EXPECT_SINGLE(r.ea, 22.166666f);
+    EXPECT_SINGLE(r.ei, 422.16666f);
+    EXPECT_SINGLE(r.zeta1, 1.0f);
+    EXPECT_SINGLE(r.zeta2, 0.9785714f);
+    EXPECT_SINGLE(r.eta, 1.3235703f);
+    EXPECT_SINGLE(r.e, 873.7672f);
+    EXPECT_SINGLE(r.zeta, 0.262895f);
+}
+
+// Whole calculations from the texts to As, with the path they take and the values they pin down.
+TEST(Calculation, ReinforcementCases) {
+    const struct {
+        const char* what;
+        InputTexts texts;
+        DesignCase designCase;
+        float zeta, As, e, eta;  // -1 where a case does not pin zeta or As
+    } cases[] = {
+        {"light load, large eccentricity", with({{N, "500"}}), DesignCase::Large, 0.154712543f,
+         1143.73047f, 885.0f, 1.0f},
+        {"zeta equal to zeta_b, N just below the rounded Nb",
+         with({{N, "918.632"}, {b, "320"}, {h, "400"}}), DesignCase::LargeAfterCheck, 0.550000012f,
+         2558.16992f, 540.316284f, 1.0829371f},
+        {"N equal to Nb goes to the small case", with({{N, "1777.49"}}), DesignCase::Small,
+         0.550000012f, 493.586639f, 453.777313f, 1.0f},
+        {"zeta_b of 0.8: lever factor tiny but not zero", with({{zeta_b, "0.8"}}),
+         DesignCase::Small, 0.800000012f, 1751.79761f, 385.0f, 1.0f},
+        {"negative area", with({{N, "100"}, {M, "10"}}), DesignCase::Large, 0.030942509f,
+         -107.709908f, 385.0f, 1.0f},
+        {"heavy load", with({{N, "8000"}}), DesignCase::Small, 0.927073777f, 10514.918f, 322.5f,
+         1.0f},
+        {"L/h exactly 8 takes the magnification formula", with({{L, "4.8"}}), DesignCase::Small,
+         -1.0f, -1.0f, 404.97714f, 1.1664762f},
+        {"L/h just below 8", with({{L, "4.79"}}), DesignCase::Small, -1.0f, -1.0f, 385.0f, 1.0f},
+        {"L/h exactly 15 takes the slenderness formula", with({{L, "9"}}), DesignCase::Small, -1.0f,
+         -1.0f, 455.23215f, 1.5852679f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesignCase designCase;
+        const ColumnDesign r = calculated(c.texts, &designCase);
+        EXPECT_EQ(designCase, c.designCase);
+        if (c.zeta != -1.0f) {
+            EXPECT_SINGLE(r.zeta, c.zeta);
+        }
+        if (c.As != -1.0f) {
+            EXPECT_SINGLE(r.As, c.As);
+        }
+        EXPECT_SINGLE(r.e, c.e);
+        EXPECT_SINGLE(r.eta, c.eta);
+    }
+}
+
+TEST(Calculation, BoundaryValuesOfTheAnalysis) {
+    // h − αs = 600 gives h0/30 = 20 exactly: the second branch, storing the same 20.
+    const ColumnDesign q20 = calculated(with({{h, "635"}}));
+    EXPECT_SINGLE(q20.h0, 600.0f);
+    EXPECT_SINGLE(q20.ea, 20.0f);
+
+    // L = 9 m: L/h = 15 exactly, and the slenderness formula gives exactly 1.
+    EXPECT_SINGLE(calculated(with({{L, "9"}})).zeta2, 1.0f);
+
+    // ei = 0 is no fault while L/h < 8.
+    const ColumnDesign ei0 = calculated(with({{M, "-60"}}));
+    EXPECT_SINGLE(ei0.e0, -20.0f);
+    EXPECT_SINGLE(ei0.ei, 0.0f);
+    EXPECT_SINGLE(ei0.zeta1, 0.2f);
+    EXPECT_SINGLE(ei0.eta, 1.0f);
+    EXPECT_SINGLE(ei0.e, 265.0f);
+
+    // Lenient texts: blanks inside N, a comma ending fc.
+    const ColumnDesign lenient = calculated(with({{N, " 3 000"}, {fc, "14,3"}}));
+    EXPECT_SINGLE(lenient.N, 3000000.0f);
+    EXPECT_SINGLE(lenient.fc, 14.0f);
+}
+
+TEST(Calculation, RecordCarriesOverWhatARunDoesNotWrite) {
+    ColumnDesign record;
+    ASSERT_FALSE(calculate(record, kDefaultInputs).fault);  // through minpx: Nb written
+    const ColumnDesign afterFirst = record;
+    ASSERT_FALSE(calculate(record, kDefaultInputs).fault);
+    EXPECT_TRUE(testing::identical(record, afterFirst))
+        << "same texts twice must give the same bits";
+
+    ASSERT_FALSE(calculate(record, with({{N, "500"}})).fault);  // directly to maxpx
+    EXPECT_SINGLE(record.Nb, 1777490.0f);
+    EXPECT_SINGLE(calculated(with({{N, "500"}})).Nb, 0.0f);
+}
+
+TEST(Calculation, InputsBeyondTheSingleRangeWithoutTestBecomeInfinities) {
+    const ColumnDesign r = calculated(with({{Es, "1e39"}, {eps_u, "-1e400"}, {zeta_b, "1e39"}}));
+    EXPECT_SINGLE(r.Es, std::numeric_limits<float>::infinity());
+    EXPECT_SINGLE(r.eps_u, -std::numeric_limits<float>::infinity());
+    EXPECT_SINGLE(r.inputEcho[10], std::numeric_limits<float>::infinity());
+}
+
+TEST(Calculation, LeavesTheCallersFlagsAsTheyWere) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_UNDERFLOW);
+    ColumnDesign record;
+    calculate(record, with({{N, ""}}));  // faults on the way
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_UNDERFLOW);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(InputEcho, IndexOutsideOneToElevenIsAnError) {
+    ColumnDesign r;
+    EXPECT_THROW(r.inputEcho[0], std::out_of_range);
+    EXPECT_THROW(r.inputEcho[12], std::out_of_range);
+    EXPECT_NO_THROW(r.inputEcho[1] = 1.0f);
+    EXPECT_NO_THROW(r.inputEcho[11] = 1.0f);
+}
+
+}  // namespace
+}  // namespace korvane

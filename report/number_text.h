@@ -1,0 +1,20 @@
+// Number text shared by the report, the result captions and the batch tool: the shortest decimal
+// digits that read back as the same single, in plain notation for everyday magnitudes.
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+// Shortest round-trip digits (those std::to_chars picks for the float). Fixed notation when the
+// decimal exponent of the leading digit is from -5 to 14 ("300000000", "0.0033", "1845.438"),
+// otherwise "d.dddE+XX" with a sign and at least two exponent digits ("1.5E+20", "3E-06"). A '-'
+// before a negative value, nothing before another; zero of either sign is "0"; infinities are
+// "inf" and "-inf". No grouping, and '.' whatever the locale.
+std::string numberText(float value);
+
+// The text of a result caption: one blank before a value that is not negative, zero included, and
+// the '-' before a negative one, then the digits of numberText.
+std::string captionText(float value);
+
+}  // namespace korvane
