@@ -17,11 +17,15 @@ namespace korvane {
 // "#hh:mm:ss#", and number lines by numberText. Reads the record only.
 QStringList reportLines(const ColumnDesign& record, QTime timeOfDay);
 
-// The lines in code page 936 (GBK), each followed by CR LF, without a byte-order mark.
+// The lines in code page 936 (GBK), each followed by CR LF, without a byte-order mark. Empty when
+// the GBK converter is missing or a character has no code page 936 form.
 QByteArray encodeReport(const QStringList& lines);
 
 // A results-file failure, for the window's error report: a number and a short Simplified Chinese
-// description that names the path and the reason.
+// description that names the path and the reason. The number is the errno of the failing system
+// call (ENOENT, EACCES, ENOSPC, EFBIG, ...); a path that is not a regular file is EINVAL, a lock
+// that another program holds for more than 5 seconds EWOULDBLOCK, and a report that cannot be put
+// into code page 936 EILSEQ.
 struct FileError {
     int number;
     QString description;
