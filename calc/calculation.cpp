@@ -1,10 +1,8 @@
 #include "calculation.h"
 
-#include <cfenv>
-
 #include "fp_steps.h"
 #include "lenient_number.h"
-#include "reinforcement.h"
+#include "reinforcement_steps.h"
 
 namespace korvane {
 
@@ -38,120 +36,133 @@ constexpr std::array<InputRule, kInputCount> kInputRules{{
     {&ColumnDesign::zeta_b, 1.0, false, {}},
 }};
 
+template <fp::Watch W>
 Status readInputs(ColumnDesign& w, const InputTexts& texts) {
     for (std::size_t i = 0; i < kInputCount; ++i) {
         const InputRule& rule = kInputRules[i];
-        fp::clearFlags();
+        if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
         const double value = readLenient(texts[i]);
         put(w.*rule.field, single(value * rule.factor));
         if (rule.tested) {
-            if (auto fault = fp::test(rule.quantity)) return fault;
+            if (auto fault = fp::test<W>(rule.quantity)) return fault;
         }
     }
     // The untested inputs never fault: one beyond the single range is stored as an infinity, and
     // its overflow flag is dropped here for the last box just as the next read drops it for the
     // others.
-    fp::clearFlags();
+    if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
     // The echo holds the inputs in reading order, which is also the report's order.
     for (std::size_t i = 0; i < kInputCount; ++i)
         w.inputEcho[static_cast<int>(i) + 1] = w.*kInputRules[i].field;
     return std::nullopt;
 }
 
+template <fp::Watch W>
 Status analyse(ColumnDesign& w) {
     volatile double x = get(w.h) - get(w.a_s);
-    if (auto fault = fp::test(Quantity::h0)) return fault;
+    if (auto fault = fp::test<W>(Quantity::h0)) return fault;
     put(w.h0, single(x));
 
     put(w.e0, single(get(w.M) / get(w.N)));
-    if (auto fault = fp::test(Quantity::e0)) return fault;
+    if (auto fault = fp::test<W>(Quantity::e0)) return fault;
 
     // Additional eccentricity: h0/30 when that exceeds 20 mm, else 20 mm.
     x = get(w.h0) / 30.0;
-    if (auto fault = fp::test(Quantity::ea)) return fault;
+    if (auto fault = fp::test<W>(Quantity::ea)) return fault;
     const float q = single(x);
     if (q > 20.0f) {
         put(w.ea, q);
-        if (auto fault = fp::test(Quantity::ea)) return fault;
+        if (auto fault = fp::test<W>(Quantity::ea)) return fault;
     } else {
         put(w.ea, 20.0f);
     }
 
     x = get(w.e0) + get(w.ea);
-    if (auto fault = fp::test(Quantity::ei)) return fault;
+    if (auto fault = fp::test<W>(Quantity::ei)) return fault;
     put(w.ei, single(x));
 
     // Curvature factor: t = (ei·2.7)/h0 + 0.2, capped at 1; the cap is tested on the double.
     x = get(w.ei) * 2.7 / get(w.h0) + 0.2;
-    if (auto fault = fp::test(Quantity::zeta1)) return fault;
+    if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
     if (x > 1.0) {
         put(w.zeta1, 1.0f);
     } else {
         put(w.zeta1, single(x));
-        if (auto fault = fp::test(Quantity::zeta1)) return fault;
+        if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
     }
 
     // Slenderness factor, from the rounded quotient r = single(L/h).
     x = get(w.L) / get(w.h);
-    if (auto fault = fp::test(Quantity::zeta2)) return fault;
+    if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
     if (single(x) < 15.0f) {
         put(w.zeta2, 1.0f);
     } else {
         put(w.zeta2, single(1.15 - get(w.L) * 0.01 / get(w.h)));
-        if (auto fault = fp::test(Quantity::zeta2)) return fault;
+        if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
     }
 
     // Magnification factor: the same rounded quotient chooses the branch, while the formula uses
     // L/h at full precision.
     x = get(w.L) / get(w.h);
-    if (auto fault = fp::test(Quantity::eta)) return fault;
+    if (auto fault = fp::test<W>(Quantity::eta)) return fault;
     const double p = x;
     if (single(p) < 8.0f) {
         put(w.eta, 1.0f);
     } else {
         put(w.eta,
             single(1.0 + p * p * get(w.zeta1) * get(w.zeta2) * get(w.h0) / (get(w.ei) * 1400.0)));
-        if (auto fault = fp::test(Quantity::eta)) return fault;
+        if (auto fault = fp::test<W>(Quantity::eta)) return fault;
     }
 
     put(w.e, single(get(w.ei) * get(w.eta) + get(w.h) / 2.0 - get(w.a_s)));
-    if (auto fault = fp::test(Quantity::e)) return fault;
+    if (auto fault = fp::test<W>(Quantity::e)) return fault;
 
     put(w.zeta, single(get(w.N) / (get(w.b) * get(w.fc) * get(w.h0))));
-    if (auto fault = fp::test(Quantity::zeta)) return fault;
+    if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
     return std::nullopt;
 }
 
 struct Completed {
     Status fault;
     DesignCase designCase;
+    bool flagSeen = false;  // a quick run saw a flag and settled nothing
 };
 
+template <fp::Watch W>
 Completed run(ColumnDesign& w, const InputTexts& texts) {
-    if (auto fault = readInputs(w, texts)) return {fault, {}};
-    if (auto fault = analyse(w)) return {fault, {}};
+    if (auto fault = readInputs<W>(w, texts)) return {fault, {}};
+    // A quick run stops where a careful one would clear the flags, if any is up.
+    if constexpr (W == fp::Watch::AtEnd)
+        if (fp::raisedFlags()) return {std::nullopt, {}, true};
+    if (auto fault = analyse<W>(w)) return {fault, {}};
 
     // The quotient is formed again for the choice of case; rounded, it is the ζ just stored.
     volatile double quotient = get(w.N) / (get(w.b) * get(w.fc) * get(w.h0));
-    if (auto fault = fp::test(Quantity::zeta)) return {fault, {}};
-    if (single(quotient) < get(w.zeta_b)) return {maxpx(w), DesignCase::Large};
-
-    const Status fault = minpx(w);
-    // minpx went to maxpx exactly when N < Nb; both are singles in the record now.
-    return {fault, w.N < w.Nb ? DesignCase::LargeAfterCheck : DesignCase::Small};
+    if (auto fault = fp::test<W>(Quantity::zeta)) return {fault, {}};
+    Completed done;
+    if (single(quotient) < get(w.zeta_b)) {
+        done = {steps::maxpx<W>(w), DesignCase::Large};
+    } else {
+        done.fault = steps::minpx<W>(w);
+        // minpx went to maxpx exactly when N < Nb; both are singles in the record now.
+        done.designCase = w.N < w.Nb ? DesignCase::LargeAfterCheck : DesignCase::Small;
+    }
+    if constexpr (W == fp::Watch::AtEnd) done.flagSeen = fp::raisedFlags() != 0;
+    return done;
 }
 
 }  // namespace
 
 CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts) {
-    std::fexcept_t callerFlags;
-    std::fegetexceptflag(&callerFlags, FE_ALL_EXCEPT);
-
+    const fp::SavedFlags callerFlags;
     ColumnDesign work = record;
-    const Completed done = run(work, texts);
+    fp::clearFlags();
+    Completed done = run<fp::Watch::AtEnd>(work, texts);
+    if (done.flagSeen) {
+        work = record;
+        done = run<fp::Watch::EachStep>(work, texts);
+    }
     if (!done.fault) record = work;
-
-    std::fesetexceptflag(&callerFlags, FE_ALL_EXCEPT);
     return {done.fault, done.designCase};
 }
 

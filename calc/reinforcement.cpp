@@ -1,56 +1,19 @@
 #include "reinforcement.h"
 
-#include "fp_steps.h"
+#include "reinforcement_steps.h"
 
 namespace korvane {
 
-using fp::get;
-using fp::put;
-using fp::single;
-
-namespace {
-
-// As = (e·N − fc·b·h0·h0·(ζ − ζ·0.5·ζ)) / ((h0 − αs)·fy) from the stored ζ, each product formed
-// strictly left to right in double, rounded once when stored.
-Status storeAs(ColumnDesign& w) {
-    const double zeta = get(w.zeta);
-    const double Z = zeta - zeta * 0.5 * zeta;
-    const double numerator = get(w.e) * get(w.N) - get(w.fc) * get(w.b) * get(w.h0) * get(w.h0) * Z;
-    const double denominator = (get(w.h0) - get(w.a_s)) * get(w.fy);
-    put(w.As, single(numerator / denominator));
-    return fp::test(Quantity::As);
-}
-
-}  // namespace
-
 Status maxpx(ColumnDesign& record) {
-    return storeAs(record);
+    return steps::maxpx<fp::Watch::EachStep>(record);
 }
 
 Status minpx(ColumnDesign& record) {
-    ColumnDesign& w = record;
-    put(w.Nb, single(get(w.fc) * get(w.b) * get(w.h0) * get(w.zeta_b)));
-    if (auto fault = fp::test(Quantity::Nb)) return fault;
-    // Both sides are singles: N is compared with the rounded Nb, equality going to minpx1.
-    if (get(w.N) < get(w.Nb)) return maxpx(w);
-    return minpx1(w);
+    return steps::minpx<fp::Watch::EachStep>(record);
 }
 
 Status minpx1(ColumnDesign& record) {
-    ColumnDesign& w = record;
-    const double b = get(w.b), fc = get(w.fc), h0 = get(w.h0), zb = get(w.zeta_b);
-    // The surplus uses the product formed afresh in double, not the rounded Nb.
-    const double surplus = get(w.N) - b * fc * h0 * zb;
-    const double moment = get(w.e) * get(w.N) - fc * 0.45 * b * h0 * h0;
-    // 0.8 − ζb in double: with ζb typed as 0.8 the single 0.800000012 leaves about −1.2e−8 here,
-    // where a single-precision difference would be exactly zero and fault.
-    const double lever = (h0 - get(w.a_s)) * (0.8 - zb);
-    const double divisor = moment / lever + b * fc * h0;
-    volatile double zeta = surplus / divisor + zb;
-    if (auto fault = fp::test(Quantity::zeta)) return fault;
-    put(w.zeta, single(zeta));
-    if (auto fault = fp::test(Quantity::zeta)) return fault;
-    return storeAs(w);
+    return steps::minpx1<fp::Watch::EachStep>(record);
 }
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 // digits that read back as the same single, in plain notation for everyday magnitudes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace korvane {
@@ -12,6 +13,10 @@ namespace korvane {
 // before a negative value, nothing before another; zero of either sign is "0"; infinities are
 // "inf" and "-inf". No grouping, and '.' whatever the locale.
 std::string numberText(float value);
+
+// The same text written to `out`, which must hold kNumberTextMax characters; returns the end.
+inline constexpr std::size_t kNumberTextMax = 24;
+char* writeNumberText(char* out, float value);
 
 // The text of a result caption: one blank before a value that is not negative, zero included, and
 // the '-' before a negative one, then the digits of numberText.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -31,6 +34,10 @@ TEST(NumberText, ChoosesFixedOrExponentForm) {
         {9.99e-6f, "9.99E-06"},
         {3e-6f, "3E-06"},
         {1e14f, "100000000000000"},
+        {16777215.0f, "16777215"},  // the last whole number below 2^24
+        {16777216.0f, "16777216"},
+        {-16777218.0f, "-16777218"},
+        {123456789.0f, "123456790"},  // the single 123456792 needs only eight digits
         {1e15f, "1E+15"},
         {1.5e20f, "1.5E+20"},
         {-2.5e-30f, "-2.5E-30"},
@@ -42,6 +49,36 @@ TEST(NumberText, ChoosesFixedOrExponentForm) {
         {-inf, "-inf"},
     };
     for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << std::hexfloat << c.value;
+}
+
+// Across the whole range of singles: the text reads back as the same single, with as many
+// significant digits as the shortest form and no more.
+TEST(NumberText, ReadsBackAsTheSameSingle) {
+    for (std::uint64_t bits = 1; bits < 0x1'0000'0000; bits += 40503) {
+        const float value = fromBits(static_cast<std::uint32_t>(bits));
+        if (std::isnan(value)) continue;
+        const std::string text = numberText(value);
+        float back = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
+        ASSERT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << text;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value))
+            << std::hexfloat << value << " written as " << text;
+
+        char shortest[32];
+        const char* end =
+            std::to_chars(shortest, shortest + 32, value, std::chars_format::scientific).ptr;
+        const char* begin = shortest;
+        const std::string sci(begin, std::find(begin, end, 'e'));
+        const auto significant = [](const std::string& s) {
+            const auto first = s.find_first_not_of("-0.");
+            const auto last = s.find_last_not_of("0.E+-");
+            return std::count_if(s.begin() + static_cast<std::ptrdiff_t>(first),
+                                 s.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                                 [](char c) { return c >= '0' && c <= '9'; });
+        };
+        const std::string mantissa = text.substr(0, text.find('E'));
+        ASSERT_EQ(significant(mantissa), significant(sci)) << text << " vs " << sci;
+    }
 }
 
 TEST(NumberText, CaptionPutsBlankOrSignBeforeDigits) {

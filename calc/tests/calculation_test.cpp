@@ -155,11 +155,28 @@ TEST(Calculation, InputsBeyondTheSingleRangeWithoutTestBecomeInfinities) {
 }
 
 TEST(Calculation, LeavesTheCallersFlagsAsTheyWere) {
+    // Flags raised by real arithmetic, so that they stand wherever this target keeps them.
     std::feclearexcept(FE_ALL_EXCEPT);
-    std::feraiseexcept(FE_UNDERFLOW);
+    volatile double tiny = std::numeric_limits<double>::min();
+    tiny = tiny * tiny;  // underflow and inexact
+    const int before = std::fetestexcept(FE_ALL_EXCEPT);
+    ASSERT_NE(before & FE_UNDERFLOW, 0);
+
     ColumnDesign record;
-    calculate(record, with({{N, ""}}));  // faults on the way
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_UNDERFLOW);
+    EXPECT_TRUE(calculate(record, with({{N, ""}})).fault);  // faults on the way
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
+    EXPECT_FALSE(calculate(record, kDefaultInputs).fault);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(Calculation, FlagsLeftRaisedByTheCallerCauseNoFault) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile double zero = 0.0;
+    zero = zero / zero;  // invalid operation, left raised
+    ColumnDesign record;
+    EXPECT_FALSE(calculate(record, kDefaultInputs).fault);
+    EXPECT_SINGLE(record.As, 1845.43799f);
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -67,6 +68,33 @@ TEST(LenientNumber, LongTextsRoundCorrectly) {
     // Digits far beyond a double's precision, and an exponent that brings them back.
     EXPECT_EQ(readLenient("0." + std::string(400, '0') + "1e401"), 1.0);
     EXPECT_EQ(readLenient(std::string(300, '9')), 1e300);
+}
+
+// Plain decimals, the common box content, must read exactly as std::from_chars reads them,
+// whatever their length and the place of the point.
+TEST(LenientNumber, PlainDecimalsAreCorrectlyRounded) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        std::string digits = std::to_string(next() % 1'000'000'000'000'000'000u);
+        digits.resize(1 + next() % digits.size());
+        const std::size_t point = next() % (digits.size() + 1);
+        const std::string sign = next() % 2 ? "-" : "";
+        const std::string text = point < digits.size()
+                                     ? sign + digits.substr(0, point) + "." + digits.substr(point)
+                                     : sign + digits;
+        double expected = 0;
+        std::from_chars(text.data() + (text[0] == '-'), text.data() + text.size(), expected);
+        if (text[0] == '-') expected = -expected;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(readLenient(text)),
+                  std::bit_cast<std::uint64_t>(expected))
+            << text;
+    }
 }
 
 TEST(LenientNumber, BeyondDoubleRangeIsAnInfinityWithTheOverflowFlag) {

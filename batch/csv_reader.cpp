@@ -1,0 +1,237 @@
+// Reading: framing records across chunk boundaries, the fast path for plain lines, and the
+// quote-aware splitting with its error messages.
+#include "csv_reader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace korvane::batch {
+namespace {
+
+CsvError strayQuote(std::int64_t line, std::size_t field) {
+    return CsvError(line, "a quote inside unquoted field " + std::to_string(field) +
+                              " (quote the whole field and write the quote twice)");
+}
+
+}  // namespace
+
+std::size_t FdSource::read(char* dest, std::size_t capacity) {
+    for (;;) {
+        const ssize_t n = ::read(m_fd, dest, capacity);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw std::system_error(errno, std::generic_category());
+    }
+}
+
+CsvReader::CsvReader(ByteSource& source, std::size_t chunkSize)
+    : m_source(source),
+      m_chunk(std::max<std::size_t>(chunkSize, 1)),
+      m_capacity(2 * m_chunk),
+      m_buf(new char[m_capacity]) {}
+
+bool CsvReader::next(std::vector<std::string_view>& fields) {
+    if (!m_started) {
+        m_started = true;
+        std::size_t unused = 0;
+        while (m_end < 3 && refill(unused, unused)) {
+        }
+        if (m_end >= 3 && std::memcmp(m_buf.get(), "\xEF\xBB\xBF", 3) == 0) m_begin = 3;
+    }
+    for (;;) {
+        // Most records are one line without a quote: cut those at once. A quote, or a line not
+        // yet read to its end, goes to the framing below.
+        char* const begin = m_buf.get() + m_begin;
+        auto* const lf = static_cast<char*>(std::memchr(begin, '\n', m_end - m_begin));
+        if (lf && static_cast<std::size_t>(lf - begin) <= kMaxRecordBytes) {
+            char* const stop = lf > begin && lf[-1] == '\r' ? lf - 1 : lf;
+            if (stop == begin || splitPlain(begin, stop, fields)) {
+                m_recordLine = m_nextLine++;
+                m_begin = static_cast<std::size_t>(lf + 1 - m_buf.get());
+                if (stop == begin) continue;
+                return true;
+            }
+        }
+
+        const std::int64_t startLine = m_nextLine;
+        std::size_t end = 0;
+        if (!frameRecord(end)) return false;
+        m_recordLine = startLine;
+        const std::size_t after = end < m_end ? end + 1 : end;
+        std::size_t stop = end;
+        if (stop > m_begin && m_buf[stop - 1] == '\r') --stop;
+        if (stop == m_begin) {
+            m_begin = after;
+            continue;
+        }
+        split(m_buf.get() + m_begin, m_buf.get() + stop, fields);
+        m_begin = after;
+        return true;
+    }
+}
+
+// Finds the line end that closes the record starting at m_begin, reading more input as needed: a
+// line end counts only outside quotes, and a doubled quote simply closes and reopens them.
+bool CsvReader::frameRecord(std::size_t& end) {
+    std::size_t pos = m_begin;
+    bool quoted = false;
+    std::size_t opening = 0;  // the quote that opened the quoted part being scanned
+    std::int64_t innerLines = 0;
+    for (;;) {
+        const char* const buf = m_buf.get();
+        while (pos < m_end) {
+            if (quoted) {
+                const auto* q = static_cast<const char*>(std::memchr(buf + pos, '"', m_end - pos));
+                const char* stop = q ? q : buf + m_end;
+                innerLines += std::count(buf + pos, stop, '\n');
+                pos = static_cast<std::size_t>(stop - buf);
+                if (q) {
+                    ++pos;
+                    quoted = false;
+                }
+                continue;
+            }
+            const auto* lf = static_cast<const char*>(std::memchr(buf + pos, '\n', m_end - pos));
+            const char* stop = lf ? lf : buf + m_end;
+            const auto* q = static_cast<const char*>(
+                std::memchr(buf + pos, '"', static_cast<std::size_t>(stop - (buf + pos))));
+            if (q) {
+                opening = static_cast<std::size_t>(q - buf);
+                pos = opening + 1;
+                quoted = true;
+                continue;
+            }
+            pos = static_cast<std::size_t>(stop - buf);
+            if (lf) {
+                if (pos - m_begin > kMaxRecordBytes) throw tooLong();
+                end = pos;
+                m_nextLine += innerLines + 1;
+                return true;
+            }
+        }
+        if (m_end - m_begin > kMaxRecordBytes) throw quoted ? unclosed(opening) : tooLong();
+        if (!refill(pos, opening)) {
+            if (quoted) throw unclosed(opening);
+            if (m_begin == m_end) return false;
+            if (m_end - m_begin > kMaxRecordBytes) throw tooLong();
+            end = m_end;
+            m_nextLine += innerLines;
+            return true;
+        }
+    }
+}
+
+CsvError CsvReader::tooLong() const {
+    return CsvError(m_nextLine, "a record longer than 1 MiB");
+}
+
+// A quote that is never closed is usually a stray one inside an unquoted field, which the
+// framing took for the start of a quoted field; say so when that is what it was.
+CsvError CsvReader::unclosed(std::size_t opening) const {
+    const char* const buf = m_buf.get();
+    if (opening == m_begin || buf[opening - 1] == ',')
+        return CsvError(m_nextLine, m_end - m_begin > kMaxRecordBytes
+                                        ? "a quoted field is still open after 1 MiB"
+                                        : "a quoted field is never closed");
+    std::size_t field = 1;
+    bool quoted = false;
+    for (std::size_t i = m_begin; i < opening; ++i) {
+        if (buf[i] == '"') quoted = !quoted;
+        if (buf[i] == ',' && !quoted) ++field;
+    }
+    return strayQuote(m_nextLine, field);
+}
+
+// Moves the unfinished record to the front of the buffer and appends the next chunk; the two
+// positions follow the move. False at the end of the input.
+bool CsvReader::refill(std::size_t& scanPos, std::size_t& mark) {
+    if (m_atEnd) return false;
+    if (m_begin > 0) {
+        std::memmove(m_buf.get(), m_buf.get() + m_begin, m_end - m_begin);
+        m_consumedBefore += m_begin;
+        scanPos -= m_begin;
+        mark = mark >= m_begin ? mark - m_begin : 0;
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    if (m_capacity - m_end < m_chunk) {
+        const std::size_t capacity = std::max(2 * m_capacity, m_end + m_chunk);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        std::memcpy(grown.get(), m_buf.get(), m_end);
+        m_buf = std::move(grown);
+        m_capacity = capacity;
+    }
+    const std::size_t n = m_source.read(m_buf.get() + m_end, m_capacity - m_end);
+    if (n == 0) {
+        m_atEnd = true;
+        return false;
+    }
+    m_end += n;
+    return true;
+}
+
+// Cuts a line without quotes into fields; false, with the fields unfinished, at a quote.
+bool CsvReader::splitPlain(const char* begin, const char* end,
+                           std::vector<std::string_view>& fields) {
+    fields.clear();
+    const char* field = begin;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p == ',') {
+            fields.emplace_back(field, static_cast<std::size_t>(p - field));
+            field = p + 1;
+        } else if (*p == '"') {
+            return false;
+        }
+    }
+    fields.emplace_back(field, static_cast<std::size_t>(end - field));
+    return true;
+}
+
+// Cuts a framed record into fields. Quoted fields are unescaped in place, which never needs more
+// room than the escaped text had.
+void CsvReader::split(char* begin, char* end, std::vector<std::string_view>& fields) const {
+    fields.clear();
+    char* p = begin;
+    for (;;) {
+        if (p < end && *p == '"') {
+            char* const text = p + 1;
+            char* out = text;
+            char* in = text;
+            for (;;) {
+                auto* q =
+                    static_cast<char*>(std::memchr(in, '"', static_cast<std::size_t>(end - in)));
+                if (!q) throw CsvError(m_recordLine, "a quoted field is never closed");
+                const auto run = static_cast<std::size_t>(q - in);
+                if (out != in) std::memmove(out, in, run);
+                out += run;
+                if (q + 1 < end && q[1] == '"') {
+                    *out++ = '"';
+                    in = q + 2;
+                    continue;
+                }
+                p = q + 1;
+                break;
+            }
+            fields.emplace_back(text, static_cast<std::size_t>(out - text));
+            if (p == end) return;
+            if (*p != ',')
+                throw CsvError(m_recordLine,
+                               "text after the closing quote of field " +
+                                   std::to_string(fields.size()) +
+                                   " (a quote inside a quoted field is written twice)");
+            ++p;
+            continue;
+        }
+        char* stop = p;
+        while (stop < end && *stop != ',' && *stop != '"') ++stop;
+        if (stop < end && *stop == '"') throw strayQuote(m_recordLine, fields.size() + 1);
+        fields.emplace_back(p, static_cast<std::size_t>(stop - p));
+        if (stop == end) return;
+        p = stop + 1;
+    }
+}
+
+}  // namespace korvane::batch

@@ -1,0 +1,88 @@
+// Streaming RFC 4180 reader for the batch tool: turns a byte stream into records of fields, one
+// record at a time, holding only the record being read and one chunk of input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane::batch {
+
+// Malformed input, with the line on which the offending record starts (1-based).
+class CsvError : public std::runtime_error {
+  public:
+    CsvError(std::int64_t line, const std::string& message)
+        : std::runtime_error(message), m_line(line) {}
+    std::int64_t line() const { return m_line; }
+
+  private:
+    std::int64_t m_line;
+};
+
+// Where the bytes come from. read() returns 0 only at the end of the input and reports a failure
+// by throwing std::system_error.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    virtual std::size_t read(char* dest, std::size_t capacity) = 0;
+};
+
+// A file descriptor, read as it is; the caller keeps ownership.
+class FdSource : public ByteSource {
+  public:
+    explicit FdSource(int fd) : m_fd(fd) {}
+    std::size_t read(char* dest, std::size_t capacity) override;
+
+  private:
+    int m_fd;
+};
+
+// Quoted fields, doubled quotes, line ends inside quotes, LF or CR LF record ends, a UTF-8
+// byte-order mark before the first record and a last record without a line end are accepted.
+// Field bytes are passed on as they are, whatever the encoding. Lines that hold nothing at all are
+// not records and are skipped. A quote inside an unquoted field, text after a closing quote and a
+// quote left open are errors.
+class CsvReader {
+  public:
+    // A record beyond this size stops the reading, so that a quote left open cannot make the
+    // reader swallow the rest of a large file.
+    static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
+
+    explicit CsvReader(ByteSource& source, std::size_t chunkSize = std::size_t{1} << 18);
+
+    // The next record's fields, valid until the next call. False at the end of the input.
+    bool next(std::vector<std::string_view>& fields);
+
+    // The line on which the record last returned starts.
+    std::int64_t line() const { return m_recordLine; }
+
+    // Input bytes consumed so far, the byte-order mark included.
+    std::uint64_t bytesConsumed() const { return m_consumedBefore + m_begin; }
+
+  private:
+    bool frameRecord(std::size_t& end);
+    bool refill(std::size_t& scanPos, std::size_t& mark);
+    CsvError tooLong() const;
+    CsvError unclosed(std::size_t opening) const;
+    static bool splitPlain(const char* begin, const char* end,
+                           std::vector<std::string_view>& fields);
+    void split(char* begin, char* end, std::vector<std::string_view>& fields) const;
+
+    ByteSource& m_source;
+    std::size_t m_chunk;
+    std::size_t m_capacity;
+    std::unique_ptr<char[]> m_buf;
+    std::size_t m_begin = 0;  // start of the unconsumed bytes
+    std::size_t m_end = 0;    // end of the bytes read
+    std::uint64_t m_consumedBefore = 0;
+    bool m_atEnd = false;
+    bool m_started = false;
+    std::int64_t m_nextLine = 1;
+    std::int64_t m_recordLine = 0;
+};
+
+}  // namespace korvane::batch

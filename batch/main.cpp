@@ -1,0 +1,181 @@
+// korvane-batch: the command line around a schedule run — arguments, the input file, progress on
+// a terminal, error messages and the exit status.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "csv_reader.h"
+#include "csv_writer.h"
+#include "schedule.h"
+
+namespace {
+
+using namespace korvane::batch;
+
+constexpr int kAllCompleted = 0;
+constexpr int kSomeFaulted = 1;
+constexpr int kFailed = 2;
+
+constexpr std::string_view kUsage =
+    "Usage: korvane-batch [FILE]\n"
+    "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
+    "\n"
+    "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
+    "the results as CSV to standard output. The first row is the header; it names each input\n"
+    "column exactly once, in any order:\n"
+    "  N (kN), M (kN*m), L (m), b, h (mm), fc, fy (N/mm2), a_s (mm), eps_u, Es (N/mm2), zeta_b\n"
+    "Each row gets a fresh calculation. The output holds the other columns as they are, then\n"
+    "  N,Nb,M,b,h,a_s,L,fc,fy,Es,eps_u,h0,As,ei,e,e0,eta,ea,zeta1,zeta2,zeta_b,zeta\n"
+    "in N, mm and N/mm2, then case (large, large-nb or small) and fault (empty, or for example\n"
+    "\"division by zero at e0\").\n"
+    "\n"
+    "Exit status: 0 every row calculated; 1 some rows faulted (all rows are still written);\n"
+    "2 usage error, unreadable input or malformed CSV.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+void say(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+// Shows the rows done, and the share of the file when its size is known, on the terminal line
+// of standard error; only for runs that last longer than a second, and not when the results
+// themselves scroll past on that terminal.
+class Progress {
+  public:
+    Progress(int inputFd, const CsvReader& reader) : m_reader(reader) {
+        m_enabled = isatty(STDERR_FILENO) && !isatty(STDOUT_FILENO);
+        struct stat st {};
+        if (fstat(inputFd, &st) == 0 && S_ISREG(st.st_mode)) m_total = st.st_size;
+        m_start = m_lastShown = Clock::now();
+    }
+
+    void update(std::uint64_t rows) {
+        if (!m_enabled) return;
+        const auto now = Clock::now();
+        if (now - m_start < std::chrono::seconds(1) ||
+            now - m_lastShown < std::chrono::milliseconds(200))
+            return;
+        m_lastShown = now;
+        char line[96];
+        int n = 0;
+        if (m_total > 0)
+            n = std::snprintf(
+                line, sizeof line, "\rkorvane-batch: %llu rows, %d%%",
+                static_cast<unsigned long long>(rows),
+                static_cast<int>(100.0 * static_cast<double>(m_reader.bytesConsumed()) /
+                                 static_cast<double>(m_total)));
+        else
+            n = std::snprintf(line, sizeof line, "\rkorvane-batch: %llu rows",
+                              static_cast<unsigned long long>(rows));
+        if (n > 0) say({line, static_cast<std::size_t>(n)});
+        m_shown = true;
+    }
+
+    // Clears the progress line so that a message or the prompt starts on a clean line.
+    void finish() {
+        if (m_shown) say("\r\033[K");
+        m_shown = false;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    const CsvReader& m_reader;
+    bool m_enabled = false;
+    bool m_shown = false;
+    off_t m_total = 0;
+    Clock::time_point m_start;
+    Clock::time_point m_lastShown;
+};
+
+int usageError(const std::string& message) {
+    say("korvane-batch: " + message + "\nTry 'korvane-batch --help'.\n");
+    return kFailed;
+}
+
+int run(int argc, char** argv) {
+    const char* path = nullptr;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnd && arg == "--help") {
+            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            return std::fflush(stdout) == 0 ? kAllCompleted : kFailed;
+        }
+        if (!optionsEnd && arg == "--version") {
+            std::fputs("korvane-batch 1.00\n", stdout);
+            return std::fflush(stdout) == 0 ? kAllCompleted : kFailed;
+        }
+        if (!optionsEnd && arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (!optionsEnd && arg.size() > 1 && arg[0] == '-')
+            return usageError("unknown option '" + std::string(arg) + "'");
+        if (path) return usageError("one schedule at a time; '" + std::string(arg) + "' is extra");
+        path = argv[i];
+    }
+
+    const bool fromStdin = !path || std::strcmp(path, "-") == 0;
+    const std::string name = fromStdin ? "<stdin>" : path;
+    int fd = STDIN_FILENO;
+    if (!fromStdin) {
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            say("korvane-batch: cannot open " + name + ": " + std::strerror(errno) + "\n");
+            return kFailed;
+        }
+    }
+
+    FdSource source(fd);
+    CsvReader reader(source);
+    CsvWriter writer(STDOUT_FILENO);
+    Progress progress(fd, reader);
+    std::string failure;
+    ScheduleResult result;
+    try {
+        result = runSchedule(reader, writer, [&](std::uint64_t rows) { progress.update(rows); });
+    } catch (const CsvError& e) {
+        failure = name + ":" + std::to_string(e.line()) + ": " + e.what();
+    } catch (const std::system_error& e) {
+        failure = "cannot read " + name + ": " + e.code().message();
+    } catch (const OutputError& e) {
+        progress.finish();
+        say(std::string("korvane-batch: cannot write the results: ") + e.what() + "\n");
+        return kFailed;
+    }
+    // The rows before a failure are written before it is reported.
+    try {
+        writer.flush();
+    } catch (const OutputError& e) {
+        progress.finish();
+        say(std::string("korvane-batch: cannot write the results: ") + e.what() + "\n");
+        return kFailed;
+    }
+    progress.finish();
+    if (!failure.empty()) {
+        say("korvane-batch: " + failure + "\n");
+        return kFailed;
+    }
+    return result.faulted > 0 ? kSomeFaulted : kAllCompleted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        say(std::string("korvane-batch: ") + e.what() + "\n");
+        return kFailed;
+    }
+}

@@ -1,0 +1,278 @@
+// korvane-batch end to end: the built executable on small schedules, checked by its output, its
+// messages and its exit status.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string scratchPath(const std::string& leaf) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/korvane-batch-test-" +
+           std::to_string(getpid()) + "-" + leaf;
+}
+
+// Runs the tool with `args`, standard input read from `input`.
+ToolRun runTool(const std::vector<std::string>& args, const std::string& input = {}) {
+    const std::string in = scratchPath("in"), out = scratchPath("out"), err = scratchPath("err");
+    std::ofstream(in, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argStore{KORVANE_BATCH_EXE};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << "cannot start " << argv[0];
+    int wstatus = 0;
+    if (spawned == 0) waitpid(pid, &wstatus, 0);
+    ToolRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, slurp(out), slurp(err)};
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return run;
+}
+
+const std::string kHeader = "N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b";
+const std::string kDefaults = "3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55";
+const std::string kOutHeader =
+    "N,Nb,M,b,h,a_s,L,fc,fy,Es,eps_u,h0,As,ei,e,e0,eta,ea,zeta1,zeta2,zeta_b,zeta,case,fault";
+// The default column: the small-eccentricity case, As = 1845.438 mm².
+const std::string kOutDefaults =
+    "3000000,1777490,300000000,400,600,35,4200,14.3,300,200000,0.0033,565,1845.438,120,385,100,1,"
+    "20,0.7734513,1,0.55,0.76270723,small,";
+const std::string kFaultCells(23, ',');
+
+struct ScheduleCase {
+    const char* name;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;  // a part of the message, or empty for no message
+};
+
+void PrintTo(const ScheduleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BatchSchedule : public testing::TestWithParam<ScheduleCase> {};
+
+TEST_P(BatchSchedule, OutputMessageAndStatus) {
+    const ScheduleCase& c = GetParam();
+    const ToolRun run = runTool({}, c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    if (c.err.empty())
+        EXPECT_EQ(run.err, "");
+    else
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchSchedule,
+    testing::Values(
+        ScheduleCase{"plain", kHeader + "\n" + kDefaults + "\n", 0,
+                     kOutHeader + "\n" + kOutDefaults + "\n", ""},
+        ScheduleCase{"bom_crlf_no_final_line_end",
+                     "\xEF\xBB\xBF" + kHeader + "\r\n" + kDefaults + "\r\n" + kDefaults, 0,
+                     kOutHeader + "\n" + kOutDefaults + "\n" + kOutDefaults + "\n", ""},
+        ScheduleCase{"reordered_inputs_carried_columns_first",
+                     "zeta_b,id,Es,eps_u,a_s,fy,fc,h,b,L,M,N,note\n"
+                     "0.55,C1,200000,0.0033,35,300,14.3,600,400,4.2,300,3000,edge\n",
+                     0, "id,note," + kOutHeader + "\nC1,edge," + kOutDefaults + "\n", ""},
+        ScheduleCase{
+            "quoted_only_where_needed",
+            "id,\"note\"," + kHeader + "\n" +
+                "\"plain\",\"a,b\",\"3000\",300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
+                "\"say \"\"hi\"\"\",\"two\r\nlines\"," +
+                kDefaults + "\n",
+            0,
+            "id,note," + kOutHeader + "\nplain,\"a,b\"," + kOutDefaults +
+                "\n\"say \"\"hi\"\"\",\"two\r\nlines\"," + kOutDefaults + "\n",
+            ""},
+        ScheduleCase{"gbk_and_utf8_labels_byte_for_byte",
+                     "\xD6\xF9,\xE6\x9F\xB1," + kHeader + "\n\xB5\xD8\xCF\xC2,\xE5\x9C\xB0," +
+                         kDefaults + "\n",
+                     0,
+                     "\xD6\xF9,\xE6\x9F\xB1," + kOutHeader + "\n\xB5\xD8\xCF\xC2,\xE5\x9C\xB0," +
+                         kOutDefaults + "\n",
+                     ""},
+        ScheduleCase{"faulted_rows_written_and_status_1",
+                     "id," + kHeader + "\nA,,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\nB," +
+                         kDefaults + "\nC,,,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n",
+                     1,
+                     "id," + kOutHeader + "\nA" + kFaultCells + ",division by zero at e0\nB," +
+                         kOutDefaults + "\nC" + kFaultCells + ",invalid operation at e0\n",
+                     ""},
+        ScheduleCase{"header_only", kHeader + "\n", 0, kOutHeader + "\n", ""},
+        ScheduleCase{"empty_input", "", 2, "", "<stdin>:1: the input is empty"},
+        ScheduleCase{"missing_inputs", "N,M,L,b,h,fc,fy,a_s,Es,id\n", 2, "",
+                     "<stdin>:1: the header lacks the input column(s) eps_u, zeta_b"},
+        ScheduleCase{"repeated_input", "\n" + kHeader + ",fc\n", 2, "",
+                     "<stdin>:2: the header has column fc twice (fields 6 and 12)"},
+        ScheduleCase{"wrong_field_count_after_a_multiline_field",
+                     "id," + kHeader + "\n\"x\ny\"," + kDefaults + "\nz," + kDefaults + ",9\nw," +
+                         kDefaults + "\n",
+                     2, "id," + kOutHeader + "\n\"x\ny\"," + kOutDefaults + "\n",
+                     "<stdin>:4: the row has 13 fields where the header has 12"},
+        ScheduleCase{"unclosed_quote", kHeader + "\n" + kDefaults + "\n\"3000,300\n" + kDefaults, 2,
+                     kOutHeader + "\n" + kOutDefaults + "\n",
+                     "<stdin>:3: a quoted field is never closed"},
+        ScheduleCase{"stray_quote", kHeader + "\n3000\"," + kDefaults.substr(5) + "\n", 2,
+                     kOutHeader + "\n", "<stdin>:2: a quote inside unquoted field 1"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Enough rows, with labels of every length, for records and quoted fields to straddle the reads
+// of the input and the flushes of the output many times; two columns alternate so that numbers
+// are both remembered and formatted afresh.
+TEST(BatchTool, LongScheduleAcrossBufferBoundaries) {
+    const std::string lightInputs = "500,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55";
+    const std::string lightOut =
+        "500000,,300000000,400,600,35,4200,14.3,300,200000,0.0033,565,1143.7305,620,885,600,1,20,"
+        "1,1,0.55,0.15471254,large,";
+    std::string input = "id,note," + kHeader + "\n";
+    std::string expected = "id,note," + kOutHeader + "\n";
+    for (int row = 0; row < 20000; ++row) {
+        std::string label = "C";
+        label += std::to_string(row);
+        label += ',';
+        const std::string note(static_cast<std::size_t>(row % 97), row % 2 ? 'x' : ',');
+        const bool quoted = !note.empty() && row % 2 == 0;
+        if (quoted) label += '"';
+        label += note;
+        if (quoted) label += '"';
+        label += ',';
+        const bool light = row % 3 == 0;
+        input += label;
+        input += light ? lightInputs : kDefaults;
+        input += '\n';
+        expected += label;
+        expected += light ? lightOut : kOutDefaults;
+        expected += '\n';
+    }
+    const ToolRun run = runTool({}, input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out == expected) << "the output differs from the expected rows";
+}
+
+// The shipped sample: its rows include the design examples whose areas are known.
+TEST(BatchTool, SampleSchedule) {
+    const ToolRun run = runTool({KORVANE_SAMPLE});
+    EXPECT_EQ(run.status, 1);  // one column lacks its axial force
+    EXPECT_EQ(run.err, "");
+
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "column,floor," + kOutHeader);
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+        if (line.back() == ',') cells.emplace_back();
+        ASSERT_EQ(cells.size(), 26u) << line;
+        rows.push_back(cells);
+    }
+    ASSERT_EQ(rows.size(), 12u);
+    auto row = [&](const std::string& id) {
+        for (const auto& r : rows)
+            if (r[0] == id) return r;
+        ADD_FAILURE() << "no row " << id;
+        return std::vector<std::string>(26);
+    };
+    // Columns: 0 column, 1 floor, 3 Nb, 14 As, 24 case, 25 fault.
+    const struct {
+        const char* id;
+        const char* Nb;
+        const char* As;
+        const char* designCase;
+    } known[] = {
+        {"C1-A", "1777490", "1845.438", "small"},      // the default inputs
+        {"C1-B", "", "1143.7305", "large"},            // N = 500 kN
+        {"C2-A", "918632.06", "2558.17", "large-nb"},  // zeta = zeta_b, N < Nb
+        {"C2-B", "1777490", "10514.918", "small"},     // N = 8000 kN
+    };
+    for (const auto& k : known) {
+        const auto r = row(k.id);
+        EXPECT_EQ(r[3], k.Nb) << k.id;
+        EXPECT_EQ(r[14], k.As) << k.id;
+        EXPECT_EQ(r[24], k.designCase) << k.id;
+        EXPECT_EQ(r[25], "") << k.id;
+    }
+    EXPECT_EQ(row("C3-A")[16], "873.7672");  // e, with every branch of the analysis taken
+    EXPECT_EQ(row("C5-A")[1], "地下室");
+    const auto faulted = row("C6-A");
+    EXPECT_EQ(faulted[25], "division by zero at e0");
+    for (std::size_t i = 2; i < 25; ++i) EXPECT_EQ(faulted[i], "") << i;
+}
+
+TEST(BatchTool, FileStandardInputAndDashAgree) {
+    const std::string schedule = slurp(KORVANE_SAMPLE);
+    const ToolRun fromFile = runTool({KORVANE_SAMPLE});
+    EXPECT_EQ(runTool({}, schedule).out, fromFile.out);
+    EXPECT_EQ(runTool({"-"}, schedule).out, fromFile.out);
+    EXPECT_EQ(runTool({"--", KORVANE_SAMPLE}).out, fromFile.out);
+}
+
+TEST(BatchTool, HelpVersionAndUsageErrors) {
+    const ToolRun help = runTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: korvane-batch [FILE]\n", 0), 0u);
+
+    const ToolRun version = runTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "korvane-batch 1.00\n");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } bad[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{KORVANE_SAMPLE, KORVANE_SAMPLE}, "one schedule at a time"},
+        {{"/nonexistent/schedule.csv"},
+         "cannot open /nonexistent/schedule.csv: No such file or directory"},
+        {{"/"}, "cannot read /: Is a directory"},
+    };
+    for (const auto& b : bad) {
+        const ToolRun run = runTool(b.args);
+        EXPECT_EQ(run.status, 2) << b.message;
+        EXPECT_EQ(run.out, "") << b.message;
+        EXPECT_NE(run.err.find(b.message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace

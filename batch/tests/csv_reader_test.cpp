@@ -1,0 +1,147 @@
+// The CSV reader on its own: records, fields, line numbers and errors, with the input arriving in
+// pieces of every awkward size so that records, quotes and the byte-order mark straddle reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "csv_reader.h"
+
+namespace korvane::batch {
+namespace {
+
+class StringSource : public ByteSource {
+  public:
+    StringSource(std::string text, std::size_t piece) : m_text(std::move(text)), m_piece(piece) {}
+    std::size_t read(char* dest, std::size_t capacity) override {
+        const std::size_t n = std::min({capacity, m_piece, m_text.size() - m_pos});
+        m_text.copy(dest, n, m_pos);
+        m_pos += n;
+        return n;
+    }
+
+  private:
+    std::string m_text;
+    std::size_t m_piece;
+    std::size_t m_pos = 0;
+};
+
+struct Record {
+    std::int64_t line;
+    std::vector<std::string> fields;
+    friend bool operator==(const Record&, const Record&) = default;
+};
+
+void PrintTo(const Record& r, std::ostream* os) {
+    *os << "line " << r.line << ":";
+    for (const std::string& f : r.fields) *os << " [" << f << "]";
+}
+
+std::vector<Record> readAll(const std::string& text, std::size_t piece, std::size_t chunk) {
+    StringSource source(text, piece);
+    CsvReader reader(source, chunk);
+    std::vector<Record> records;
+    std::vector<std::string_view> fields;
+    while (reader.next(fields))
+        records.push_back({reader.line(), std::vector<std::string>(fields.begin(), fields.end())});
+    EXPECT_EQ(reader.bytesConsumed(), text.size());
+    return records;
+}
+
+// Piece sizes of the source and chunk sizes of the reader: one byte at a time up to everything
+// at once.
+const std::vector<std::pair<std::size_t, std::size_t>> kReadShapes{
+    {1, 1}, {2, 3}, {3, 2}, {7, 5}, {1 << 16, 4}, {1 << 16, 1 << 16}};
+
+struct ReadCase {
+    const char* name;
+    std::string input;
+    std::vector<Record> expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CsvReaderRecords : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(CsvReaderRecords, SameRecordsWhateverTheReadSizes) {
+    for (auto [piece, chunk] : kReadShapes)
+        EXPECT_EQ(readAll(GetParam().input, piece, chunk), GetParam().expected)
+            << "pieces of " << piece << ", chunks of " << chunk;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvReaderRecords,
+    testing::Values(
+        ReadCase{"plain", "a,b,c\n1,2,3\n", {{1, {"a", "b", "c"}}, {2, {"1", "2", "3"}}}},
+        ReadCase{"no_final_line_end", "a,b\n1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        ReadCase{"crlf", "a,b\r\n1,2\r\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        ReadCase{"byte_order_mark",
+                 "\xEF\xBB\xBF"
+                 "a,b\n",
+                 {{1, {"a", "b"}}}},
+        ReadCase{"mark_only_at_the_start",
+                 "a\n\xEF\xBB\xBF"
+                 "b\n",
+                 {{1, {"a"}},
+                  {2,
+                   {"\xEF\xBB\xBF"
+                    "b"}}}},
+        ReadCase{"empty_fields", ",a,,\n", {{1, {"", "a", "", ""}}}},
+        ReadCase{"quoted", "\"a,b\",\"\",\"x\"\n", {{1, {"a,b", "", "x"}}}},
+        ReadCase{"doubled_quotes", "\"say \"\"hi\"\"\",\"\"\"\"\n", {{1, {"say \"hi\"", "\""}}}},
+        ReadCase{"line_ends_inside_quotes",
+                 "\"one\ntwo\",\"cr\r\nlf\"\nnext,\"\r\"\n",
+                 {{1, {"one\ntwo", "cr\r\nlf"}}, {4, {"next", "\r"}}}},
+        ReadCase{"blank_lines_skipped", "\na\n\r\n\nb\n\n", {{2, {"a"}}, {5, {"b"}}}},
+        ReadCase{"other_bytes_as_they_are",
+                 "\xD6\xF9,\xE6\x9F\xB1\t \n",
+                 {{1, {"\xD6\xF9", "\xE6\x9F\xB1\t "}}}},
+        ReadCase{"empty_input", "", {}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct ErrorCase {
+    const char* name;
+    std::string input;
+    std::int64_t line;
+    const char* message;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CsvReaderErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CsvReaderErrors, NameTheLineOfTheRecord) {
+    for (auto [piece, chunk] : kReadShapes) {
+        StringSource source(GetParam().input, piece);
+        CsvReader reader(source, chunk);
+        std::vector<std::string_view> fields;
+        try {
+            while (reader.next(fields)) {
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const CsvError& e) {
+            EXPECT_EQ(e.line(), GetParam().line);
+            EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvReaderErrors,
+    testing::Values(
+        ErrorCase{"unclosed_quote", "a,b\n\"x\ny\",1\n2,\"open\n3,4\n", 4, "never closed"},
+        ErrorCase{"text_after_closing_quote", "a\n\"x\"y,1\n", 2, "after the closing quote"},
+        ErrorCase{"quote_inside_unquoted_field", "a\nb,1\"2\n", 2, "unquoted field 2"},
+        ErrorCase{"quotes_inside_unquoted_field", "a\nb,c,1\"2\"\n", 2, "unquoted field 3"},
+        ErrorCase{"record_beyond_the_limit",
+                  "a\n\"" + std::string(CsvReader::kMaxRecordBytes, 'x') + "\"\n", 2, "1 MiB"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace korvane::batch
