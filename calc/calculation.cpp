@@ -154,9 +154,8 @@ Completed run(ColumnDesign& w, const InputTexts& texts) {
 }  // namespace
 
 CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts) {
-    const fp::SavedFlags callerFlags;
+    const fp::SavedFlags callerFlags;  // also clears the flags for the quick run
     ColumnDesign work = record;
-    fp::clearFlags();
     Completed done = run<fp::Watch::AtEnd>(work, texts);
     if (done.flagSeen) {
         work = record;

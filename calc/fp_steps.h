@@ -14,8 +14,7 @@
 
 #include "fault.h"
 
-#if defined(__x86_64__) && defined(__SSE2_MATH__)
-#include <xmmintrin.h>
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && defined(__SSE2_MATH__)
 #define KORVANE_FLAGS_IN_MXCSR 1
 #endif
 
@@ -27,24 +26,43 @@ inline constexpr int kWatched = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // On x86-64 every float and double operation runs in SSE, whose sticky flags live in MXCSR at the
 // same bit positions as the FE_ constants. glibc's <cfenv> calls save and reload the whole x87
 // environment as well, which costs more than the whole calculation; reading and writing MXCSR
-// directly gives the same answers for SSE arithmetic. stmxcsr and ldmxcsr are volatile to the
-// compiler and keep their order with the volatile accesses below.
+// directly gives the same answers for SSE arithmetic.
+//
+// Inline assembly rather than _mm_getcsr: clang declares that intrinsic as touching only its own
+// stack slot, so the optimiser could move the volatile accesses of a step across it. A volatile asm
+// with a memory clobber keeps its place among them with every compiler.
 static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08);
 
+inline unsigned readCsr() {
+    unsigned csr;
+    asm volatile("stmxcsr %0" : "=m"(csr) : : "memory");
+    return csr;
+}
+
+inline void writeCsr(unsigned csr) {
+    asm volatile("ldmxcsr %0" : : "m"(csr) : "memory");
+}
+
 inline int raisedFlags() {
-    return static_cast<int>(_mm_getcsr()) & kWatched;
+    return static_cast<int>(readCsr()) & kWatched;
 }
 
 inline void clearFlags() {
-    const unsigned csr = _mm_getcsr();
-    if (csr & kWatched) _mm_setcsr(csr & ~static_cast<unsigned>(kWatched));
+    const unsigned csr = readCsr();
+    if (csr & kWatched) writeCsr(csr & ~static_cast<unsigned>(kWatched));
 }
 
-// The caller's flags, saved on entry and put back on the way out.
+// The caller's floating-point state, saved on entry and put back on the way out. In between the
+// calculation runs as it is defined: round to nearest, every exception masked (no traps), and
+// the watched flags clear.
 class SavedFlags {
   public:
-    SavedFlags() : m_csr(_mm_getcsr()) {}
-    ~SavedFlags() { _mm_setcsr(m_csr); }
+    SavedFlags() : m_csr(readCsr()) {
+        constexpr unsigned kRounding = 0x6000;  // RC bits; zero is round to nearest
+        constexpr unsigned kMasks = 0x1F80;     // all six exception masks
+        writeCsr((m_csr & ~(kRounding | static_cast<unsigned>(kWatched))) | kMasks);
+    }
+    ~SavedFlags() { writeCsr(m_csr); }
     SavedFlags(const SavedFlags&) = delete;
     SavedFlags& operator=(const SavedFlags&) = delete;
 
@@ -62,7 +80,10 @@ inline void clearFlags() {
 
 class SavedFlags {
   public:
-    SavedFlags() { std::fegetexceptflag(&m_flags, FE_ALL_EXCEPT); }
+    SavedFlags() {
+        std::fegetexceptflag(&m_flags, FE_ALL_EXCEPT);
+        clearFlags();
+    }
     ~SavedFlags() { std::fesetexceptflag(&m_flags, FE_ALL_EXCEPT); }
     SavedFlags(const SavedFlags&) = delete;
     SavedFlags& operator=(const SavedFlags&) = delete;

@@ -1,0 +1,141 @@
+// Fuzz target for the whole calculation from eleven arbitrary texts: no crash, the same outcome and
+// record bytes on every run, a record untouched by a fault and free of NaNs after a completed run,
+// and the caller's floating-point flags as they were.
+//
+// The input is the eleven texts in reading order separated by '|' (a character that only ends a
+// number, so nothing is lost by reserving it); missing texts are empty, extra ones are dropped.
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "calculation.h"
+#include "column_design.h"
+#include "fault.h"
+#include "fuzz_check.h"
+
+namespace {
+
+using korvane::CalcOutcome;
+using korvane::ColumnDesign;
+using korvane::DesignCase;
+using korvane::InputTexts;
+using korvane::fuzz::require;
+using korvane::fuzz::sameBytes;
+
+// memcmp is only a fair comparison of records without padding.
+static_assert(std::is_trivially_copyable_v<ColumnDesign>);
+static_assert(sizeof(ColumnDesign) == (korvane::kFields.size() + 11) * sizeof(float));
+
+constexpr char kSeparator = '|';
+
+InputTexts split(std::string_view data) {
+    InputTexts texts{};
+    for (std::size_t i = 0; i < texts.size() && !data.empty(); ++i) {
+        const std::size_t end = data.find(kSeparator);
+        texts[i] = data.substr(0, end);
+        data = end == std::string_view::npos ? std::string_view() : data.substr(end + 1);
+    }
+    return texts;
+}
+
+// A record as a completed default calculation leaves it, so that a fault that wrote anything
+// would show against values that are neither zero nor the new ones.
+const ColumnDesign& prefilled() {
+    static const ColumnDesign record = [] {
+        ColumnDesign r;
+        require(!korvane::calculate(r, korvane::kDefaultInputs).fault,
+                "the default inputs complete");
+        return r;
+    }();
+    return record;
+}
+
+bool sameOutcome(const CalcOutcome& a, const CalcOutcome& b) {
+    if (a.fault != b.fault) return false;
+    return a.fault || a.designCase == b.designCase;
+}
+
+bool sameBits(float a, float b) {
+    return sameBytes(a, b);
+}
+
+// A calculation with the caller's flags set to `callerFlags` beforehand, which must find them so
+// afterwards.
+CalcOutcome calculateWithFlags(ColumnDesign& record, const InputTexts& texts, int callerFlags) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(callerFlags);
+    const CalcOutcome outcome = korvane::calculate(record, texts);
+    require(std::fetestexcept(FE_ALL_EXCEPT) == callerFlags, "the caller's flags are restored");
+    return outcome;
+}
+
+void checkCompleted(const ColumnDesign& after, const ColumnDesign& before, DesignCase designCase) {
+    for (const auto& field : korvane::kFields)
+        require(!std::isnan(after.*field.member), "a completed record holds no NaN");
+    for (int i = korvane::InputEcho::kFirst; i <= korvane::InputEcho::kLast; ++i)
+        require(!std::isnan(after.inputEcho[i]), "a completed echo holds no NaN");
+
+    const float echoed[] = {after.N,  after.M,   after.L,     after.b,  after.h,     after.fc,
+                            after.fy, after.a_s, after.eps_u, after.Es, after.zeta_b};
+    for (int i = korvane::InputEcho::kFirst; i <= korvane::InputEcho::kLast; ++i)
+        require(sameBits(after.inputEcho[i], echoed[i - 1]),
+                "the echo copies the inputs bit for bit");
+
+    switch (designCase) {
+        case DesignCase::Large:
+            require(after.zeta < after.zeta_b, "the large case has zeta < zeta_b");
+            require(sameBits(after.Nb, before.Nb), "the large case leaves Nb as it was");
+            break;
+        case DesignCase::LargeAfterCheck:
+            require(!(after.zeta < after.zeta_b), "the check runs for zeta >= zeta_b");
+            require(after.N < after.Nb, "maxpx after the check has N < Nb");
+            break;
+        case DesignCase::Small:
+            require(!(after.N < after.Nb), "minpx1 has N >= Nb");
+            break;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const InputTexts texts = split(std::string_view(reinterpret_cast<const char*>(data), size));
+    const ColumnDesign& start = prefilled();
+
+    ColumnDesign first = start;
+    const CalcOutcome outcome = calculateWithFlags(first, texts, 0);
+
+    // Again, from the same record but with every flag pending in the caller: the texts alone
+    // decide.
+    ColumnDesign second = start;
+    require(sameOutcome(calculateWithFlags(second, texts, FE_ALL_EXCEPT), outcome),
+            "the same texts give the same outcome");
+    require(sameBytes(first, second), "the same texts give the same record bytes");
+
+    if (outcome.fault) {
+        require(sameBytes(first, start), "a fault leaves the record untouched");
+        const std::string text = korvane::describe(*outcome.fault);
+        require(text.find('?') == std::string::npos && text.find("unknown") == std::string::npos,
+                "a fault names a known kind and quantity");
+        return 0;
+    }
+    checkCompleted(first, start, outcome.designCase);
+
+    // Every field but Nb is written on every completed run, so a fresh record ends the same way,
+    // Nb aside on the direct large path.
+    ColumnDesign fresh;
+    require(sameOutcome(korvane::calculate(fresh, texts), outcome),
+            "the starting record does not change the outcome");
+    if (outcome.designCase == DesignCase::Large) fresh.Nb = first.Nb;
+    require(sameBytes(fresh, first), "the starting record does not change the results");
+
+    // A second calculation in a row with the same texts changes nothing.
+    ColumnDesign again = first;
+    require(sameOutcome(korvane::calculate(again, texts), outcome),
+            "a repeat gives the same outcome");
+    require(sameBytes(again, first), "a repeat leaves the record bit for bit the same");
+    return 0;
+}
