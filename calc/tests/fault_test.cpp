@@ -38,6 +38,7 @@ TEST(CalculationFault, NamesKindAndQuantityAndLeavesTheRecordAlone) {
          {kOverflow, Quantity::e0}},
         {"h equal to the cover", with({{h, "35"}}), {kDivide, Quantity::zeta1}},
         {"h zero", with({{h, "0"}}), {kDivide, Quantity::zeta2}},
+        {"L/h beyond the single range", with({{h, "1e-40"}}), {kOverflow, Quantity::zeta2}},
         {"h and L zero", with({{h, "0"}, {L, "0"}}), {kInvalid, Quantity::zeta2}},
         {"ei zero in a slender column", with({{M, "-60"}, {L, "4.8"}}), {kDivide, Quantity::eta}},
         {"e beyond the single range",
