@@ -1,0 +1,249 @@
+// The commands through real clicks on the window, each on a fresh window whose results file lies
+// in a temporary folder: the worked example, a report before any calculation, a report after
+// edits without a calculation, a fault, a results file that cannot be opened, the end with ts,
+// and the time written on the window surface.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "main_window.h"
+#include "modal_watchdog.h"
+
+using namespace Qt::Literals::StringLiterals;
+using korvane::MainWindow;
+using korvane::RunTimeError;
+
+namespace {
+
+const QString kAs = u"计算结果需钢筋最少横截面积As="_s;
+const QString kAsPrime = u"计算结果需钢筋最少横截面积As'="_s;
+
+bool sameRecord(const korvane::ColumnDesign& a, const korvane::ColumnDesign& b) {
+    for (const auto& field : korvane::kFields)
+        if (std::memcmp(&(a.*field.member), &(b.*field.member), sizeof(float)) != 0) return false;
+    for (int i = korvane::InputEcho::kFirst; i <= korvane::InputEcho::kLast; ++i)
+        if (std::memcmp(&a.inputEcho[i], &b.inputEcho[i], sizeof(float)) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+class FlowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(u"1柱子钢筋计算结果.txt"_s);
+        m_errors.clear();
+        open(m_path, [this](QWidget*, const RunTimeError& error) { m_errors.push_back(error); });
+    }
+
+    void cleanup() {
+        m_window.reset();
+        QFile::remove(m_path);
+        const QStringList unexpected = m_watchdog.takeUnexpected();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'|')));
+    }
+
+    void workedExample() {
+        // Boxes that are never read, and keys that reach no command.
+        for (const char* unread : {"T(7)", "T(8)", "T(9)"}) QTest::keyClicks(box(unread), u"999"_s);
+        QTest::keyClick(box("T(0)"), Qt::Key_Return);
+        QTest::keyClick(box("Text1(2)"), Qt::Key_Escape);
+        QVERIFY(!QFile::exists(m_path));
+        QCOMPARE(m_window->record().As, 0.0f);
+
+        click("csh");
+        QVERIFY(!QFile::exists(m_path));
+        click("nodata");
+        for (const char* item : {"ro", "gu"}) m_window->findChild<QAction*>(item)->trigger();
+        click("js");
+
+        QVERIFY(m_errors.empty());
+        QCOMPARE(caption(0), kAs + u" 1845.438"_s);
+        QCOMPARE(caption(1), kAsPrime + u" 1845.438"_s);
+        const QList<QByteArray> lines = reportLines();
+        QCOMPARE(lines.size(), 23);
+        QVERIFY(QRegularExpression(u"^#\\d\\d:\\d\\d:\\d\\d#$"_s).match(lines[1]).hasMatch());
+        QCOMPARE(lines[4], "3000000");
+        QCOMPARE(lines[14], "0.55");
+        QCOMPARE(lines[16], "120");
+        QCOMPARE(lines[21], "1845.438");
+        QCOMPARE(lines[22], "1845.438");
+    }
+
+    void reportBeforeAnyCalculation() {
+        click("js");
+        QVERIFY(m_errors.empty());
+        QCOMPARE(caption(0), kAs + u" 0"_s);
+        QCOMPARE(caption(1), kAsPrime + u" 0"_s);
+        const QList<QByteArray> lines = reportLines();
+        QCOMPARE(lines.size(), 23);
+        for (int number : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 22, 23})
+            QCOMPARE(lines[number - 1], "0");
+    }
+
+    void editedBoxesReportTheLastCalculation() {
+        click("csh");
+        for (const auto& [name, typed] : {std::pair{"T(0)", u"100"_s}, {"T(1)", u"10"_s}}) {
+            box(name)->clear();
+            QTest::keyClicks(box(name), typed);
+        }
+        click("js");
+        QCOMPARE(caption(0), kAs + u" 1845.438"_s);
+        const QList<QByteArray> lines = reportLines();
+        QCOMPARE(lines[4], "3000000");
+        QCOMPARE(lines[21], "1845.438");
+    }
+
+    // The one case that shows the program's own message box, dismissed as a user would.
+    void faultShowsTheErrorReportAndTheWindowGoesOn() {
+        open(m_path, korvane::showErrorBox);
+        click("csh");
+        const korvane::ColumnDesign calculated = m_window->record();
+
+        QString shown;
+        QStringList buttons;
+        m_watchdog.expect([&](QWidget* dialog) {
+            auto* report = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(report);
+            shown = report->text();
+            for (QAbstractButton* button : report->buttons()) buttons << button->text();
+            QTest::mouseClick(report->buttons().value(0), Qt::LeftButton);
+        });
+        box("T(0)")->clear();
+        click("csh");
+
+        QCOMPARE(m_watchdog.handled(), 1);
+        QCOMPARE(shown, u"运行时错误 11：除数为零（计算 e0 时）"_s);
+        QCOMPARE(buttons, QStringList{u"确定"_s});
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(box("T(0)")->text(), QString());
+        QCOMPARE(box("T(1)")->text(), u"300"_s);
+        QCOMPARE(box("Text1(3)")->text(), u"0.55"_s);
+        QVERIFY(sameRecord(m_window->record(), calculated));
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void unopenableResultsFileLeavesFileAndCaptions() {
+        const QString unreachable = m_dir.filePath(u"missing/1柱子钢筋计算结果.txt"_s);
+        open(unreachable, [this](QWidget*, const RunTimeError& e) { m_errors.push_back(e); });
+        click("csh");
+        click("js");
+
+        QCOMPARE(m_errors.size(), std::size_t{1});
+        QVERIFY(m_errors[0].number != 0);
+        QVERIFY(m_errors[0].description.contains(QDir::toNativeSeparators(unreachable)));
+        QCOMPARE(caption(0), QString());
+        QCOMPARE(caption(1), QString());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(u"missing"_s)));
+    }
+
+    void tsEndsWithoutTouchingTheFile() {
+        click("csh");
+        click("js");
+        const QByteArray written = fileBytes();
+
+        QEventLoop loop;
+        QTimer::singleShot(0, this, [this] { click("ts"); });
+        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(99); });
+        QCOMPARE(loop.exec(), 0);
+        QCOMPARE(fileBytes(), written);
+    }
+
+    // Each report writes its time one line below the last, over the corner labels but not over
+    // the frame; a repaint of the labels there wipes the lines, since the surface keeps no copy.
+    void timeWrittenOnTheSurface() {
+        const QRect corner(0, 0, 31, 60);  // left of the frame
+        const QRect frameCorner(32, 24, 60, 30);
+        const QImage clean = onScreen(corner);
+        const QImage frame = onScreen(frameCorner);
+
+        click("js");
+        const QRect first = inkRows(onScreen(corner), clean);
+        QVERIFY(first.isValid());
+        QCOMPARE(first.top() < 4, true);
+        click("js");
+        const QRect both = inkRows(onScreen(corner), clean);
+        QCOMPARE(both.top(), first.top());
+        QVERIFY(both.bottom() >= first.bottom() + 8);
+        QCOMPARE(onScreen(frameCorner), frame);
+
+        // Repainting the label beneath repaints everything above it there, with no line.
+        m_window->findChild<QLabel*>(u"Label3"_s)->repaint();
+        QCOMPARE(onScreen(corner), clean);
+    }
+
+  private:
+    void open(const QString& path, korvane::ErrorReporter reporter) {
+        m_window = std::make_unique<MainWindow>(path, std::move(reporter));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QLineEdit* box(const char* name) const { return m_window->findChild<QLineEdit*>(name); }
+    void click(const char* name) {
+        auto* button = m_window->findChild<QPushButton*>(name);
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString caption(int index) const {
+        return m_window->findChild<QLabel*>(u"Label1(%1)"_s.arg(index))->text();
+    }
+
+    QByteArray fileBytes() const {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The lines of the results file; every one must end in CR LF.
+    QList<QByteArray> reportLines() const {
+        const QByteArray bytes = fileBytes();
+        [&] {
+            QVERIFY(bytes.endsWith("\r\n"));
+            QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        }();
+        QList<QByteArray> lines = bytes.split('\n');
+        lines.removeLast();
+        for (QByteArray& line : lines) line.chop(1);
+        return lines;
+    }
+
+    // What the window shows in a part of its client area, read back from the window's pixels
+    // rather than painted anew.
+    QImage onScreen(QRect inClientArea) const {
+        const QPoint origin = m_window->centralWidget()->mapTo(m_window.get(), QPoint(0, 0));
+        const QRect rect = inClientArea.translated(origin);
+        return m_window->screen()
+            ->grabWindow(m_window->winId(), rect.x(), rect.y(), rect.width(), rect.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    static QRect inkRows(const QImage& now, const QImage& before) {
+        QRect rows;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                if (now.pixel(x, y) != before.pixel(x, y)) rows |= QRect(0, y, 1, 1);
+        return rows;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::vector<RunTimeError> m_errors;
+    std::unique_ptr<MainWindow> m_window;
+    ModalWatchdog m_watchdog;
+};
+
+QTEST_MAIN(FlowTest)
+#include "flow_test.moc"
