@@ -7,19 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "reinforcement.h"
-#include "single_bits.h"
+#include "test_support.h"
 
 namespace korvane {
 namespace {
 
-// The default texts with some boxes replaced, by reading-order index.
-InputTexts with(std::initializer_list<std::pair<std::size_t, std::string_view>> changes) {
-    InputTexts texts = kDefaultInputs;
-    for (const auto& [index, text] : changes) texts.at(index) = text;
-    return texts;
-}
-enum Box : std::size_t { N, M, L, b, h, fc, fy, a_s, eps_u, Es, zeta_b };
+using namespace korvane::testing;
 
 ColumnDesign calculated(const InputTexts& texts, DesignCase* designCase = nullptr) {
     ColumnDesign record;

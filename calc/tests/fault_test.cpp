@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "calculation.h"
-#include "single_bits.h"
+#include "test_support.h"
 
 namespace korvane {
 namespace {
 
-enum Box : std::size_t { N, M, L, b, h, fc, fy, a_s, eps_u, Es, zeta_b };
-
-InputTexts with(std::initializer_list<std::pair<std::size_t, std::string_view>> changes) {
-    InputTexts texts = kDefaultInputs;
-    for (const auto& [index, text] : changes) texts.at(index) = text;
-    return texts;
-}
+using namespace korvane::testing;
 
 constexpr FaultKind kInvalid = FaultKind::InvalidOperation;
 constexpr FaultKind kDivide = FaultKind::DivisionByZero;
