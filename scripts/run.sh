@@ -5,4 +5,10 @@ source "$(dirname "$0")/packages.sh"
 
 korvane_ensure_packages "${KORVANE_BUILD_PACKAGES[@]}"
 korvane_build release -DKORVANE_BUILD_TESTS=OFF
-exec "$KORVANE_ROOT/build/release/ui/korvane"
+program=$KORVANE_ROOT/build/release/ui/korvane
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
+    echo "korvane: built $program, but there is no display to open its window on; from a desktop" \
+         "session run this again, or without one: xvfb-run -a $0" >&2
+    exit 2
+fi
+exec "$program"
