@@ -22,10 +22,11 @@ QStringList reportLines(const ColumnDesign& record, QTime timeOfDay);
 QByteArray encodeReport(const QStringList& lines);
 
 // A results-file failure, for the window's error report: a number and a short Simplified Chinese
-// description that names the path and the reason. The number is the errno of the failing system
-// call (ENOENT, EACCES, ENOSPC, EFBIG, ...); a path that is not a regular file is EINVAL, a lock
-// that another program holds for more than 5 seconds EWOULDBLOCK, and a report that cannot be put
-// into code page 936 EILSEQ.
+// description that names the path and the reason. The number is the system's error number of the
+// failing call. On POSIX systems that is errno (ENOENT, EACCES, ENOSPC, EFBIG, ...), with a path
+// that is not a regular file reported as EINVAL and a lock that another program holds for more than
+// 5 seconds as EWOULDBLOCK; on Windows the Win32 error code (ERROR_PATH_NOT_FOUND, ...). A report
+// that cannot be put into code page 936 is EILSEQ.
 struct FileError {
     int number;
     QString description;
