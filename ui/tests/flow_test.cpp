@@ -1,7 +1,7 @@
 // The commands through real clicks on the window, each on a fresh window whose results file lies
 // in a temporary folder: the worked example, a report before any calculation, a report after
-// edits without a calculation, a fault, a results file that cannot be opened, the end with ts,
-// and the time written on the window surface.
+// edits without a calculation, a fault, a results file that cannot be opened, the end with ts or
+// the close box, and the time written on the window surface.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -158,6 +158,20 @@ class FlowTest : public QObject {
 
         QEventLoop loop;
         QTimer::singleShot(0, this, [this] { click("ts"); });
+        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(99); });
+        QCOMPARE(loop.exec(), 0);
+        QCOMPARE(fileBytes(), written);
+    }
+
+    // The close box ends the program just as ts does: the event loop returns and the file keeps
+    // what the reports wrote.
+    void closeBoxEndsLikeTs() {
+        click("csh");
+        click("js");
+        const QByteArray written = fileBytes();
+
+        QEventLoop loop;
+        QTimer::singleShot(0, this, [this] { m_window->close(); });
         QTimer::singleShot(10000, &loop, [&loop] { loop.exit(99); });
         QCOMPARE(loop.exec(), 0);
         QCOMPARE(fileBytes(), written);
