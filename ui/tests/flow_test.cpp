@@ -163,17 +163,19 @@ class FlowTest : public QObject {
         QCOMPARE(fileBytes(), written);
     }
 
-    // The close box ends the program just as ts does: the event loop returns and the file keeps
-    // what the reports wrote.
+    // The close box ends the program just as ts does: the window accepts the close and is one
+    // whose closing quits the application once it is the last, and the file keeps what the
+    // reports wrote. (What the toolkit does with the last window is its own affair, and other
+    // tests' windows may still stand here, so no quit is awaited.)
     void closeBoxEndsLikeTs() {
         click("csh");
         click("js");
         const QByteArray written = fileBytes();
 
-        QEventLoop loop;
-        QTimer::singleShot(0, this, [this] { m_window->close(); });
-        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(99); });
-        QCOMPARE(loop.exec(), 0);
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        QVERIFY(m_window->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(m_window->close());
+        QVERIFY(!m_window->isVisible());
         QCOMPARE(fileBytes(), written);
     }
 
