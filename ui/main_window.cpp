@@ -10,6 +10,7 @@
 #include <QTextBoundaryFinder>
 #include <QTime>
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "calculation.h"
@@ -91,6 +92,8 @@ QLineEdit* makeBox(QWidget* container, const QString& name, layout::Place place,
         new QLineEdit(QString::fromUtf8(initial.data(), qsizetype(initial.size())), container);
     box->setObjectName(name);
     box->setGeometry(layout::pixels(place));
+    // The boxes take text of any length; the toolkit would otherwise cut a paste at 32767.
+    box->setMaxLength(std::numeric_limits<int>::max());
     return box;
 }
 
