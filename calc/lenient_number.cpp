@@ -19,8 +19,6 @@ class Scanner {
         return m_pos < m_text.size() ? static_cast<unsigned char>(m_text[m_pos]) : -1;
     }
     void advance() { ++m_pos; }
-    std::size_t position() const { return m_pos; }
-    void rewind(std::size_t pos) { m_pos = pos; }
 
   private:
     static bool skipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -151,10 +149,10 @@ double readLenient(std::string_view text) {
     }
     if (!seenDigit) return 0.0;
 
-    // Exponent part, taken only when at least one digit follows the letter and its sign.
+    // Exponent part, taken only when at least one digit follows the letter and its sign. Nothing is
+    // read after it, so a letter without digits needs no stepping back.
     std::int64_t exponent = 0;
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
-        const std::size_t mark = in.position();
         in.advance();
         bool expNegative = false;
         std::string expText;
@@ -168,10 +166,7 @@ double readLenient(std::string_view text) {
             if (exponent < 1'000'000'000) exponent = exponent * 10 + (d - '0');
             in.advance();
         }
-        if (expText.empty()) {
-            in.rewind(mark);
-            exponent = 0;
-        } else {
+        if (!expText.empty()) {
             number += expNegative ? "e-" : "e";
             number += expText;
             if (expNegative) exponent = -exponent;
