@@ -20,7 +20,7 @@ const QTime kTime(14, 5, 9);
 void BM_Report_BuildAndEncode(benchmark::State& state) {
     const korvane::ColumnDesign record = workedDesign();
     for (auto _ : state) {
-        QByteArray bytes = korvane::encodeReport(korvane::reportLines(record, kTime));
+        auto bytes = korvane::encodeReport(korvane::reportLines(record, kTime));
         benchmark::DoNotOptimize(bytes);
     }
 }

@@ -129,6 +129,13 @@ struct Completed {
 };
 
 template <fp::Watch W>
+Completed smallCaseCheck(ColumnDesign& w) {
+    const Status fault = steps::minpx<W>(w);
+    // minpx went to maxpx exactly when N < Nb; both are singles in the record now.
+    return {fault, w.N < w.Nb ? DesignCase::LargeAfterCheck : DesignCase::Small};
+}
+
+template <fp::Watch W>
 Completed run(ColumnDesign& w, const InputTexts& texts) {
     if (auto fault = readInputs<W>(w, texts)) return {fault, {}};
     // A quick run stops where a careful one would clear the flags, if any is up.
@@ -139,14 +146,10 @@ Completed run(ColumnDesign& w, const InputTexts& texts) {
     // The quotient is formed again for the choice of case; rounded, it is the ζ just stored.
     volatile double quotient = get(w.N) / (get(w.b) * get(w.fc) * get(w.h0));
     if (auto fault = fp::test<W>(Quantity::zeta)) return {fault, {}};
-    Completed done;
-    if (single(quotient) < get(w.zeta_b)) {
-        done = {steps::maxpx<W>(w), DesignCase::Large};
-    } else {
-        done.fault = steps::minpx<W>(w);
-        // minpx went to maxpx exactly when N < Nb; both are singles in the record now.
-        done.designCase = w.N < w.Nb ? DesignCase::LargeAfterCheck : DesignCase::Small;
-    }
+    // Each branch builds its whole result, so no part of it is ever left unset.
+    Completed done = single(quotient) < get(w.zeta_b)
+                         ? Completed{steps::maxpx<W>(w), DesignCase::Large}
+                         : smallCaseCheck<W>(w);
     if constexpr (W == fp::Watch::AtEnd) done.flagSeen = fp::raisedFlags() != 0;
     return done;
 }

@@ -3,10 +3,10 @@
 #include "report.h"
 
 #include <QDir>
-#include <QStringEncoder>
-#include <cerrno>
 
+#include "code_page_936.h"
 #include "number_text.h"
+#include "results_file_system.h"
 
 namespace korvane {
 
@@ -43,16 +43,15 @@ QStringList reportLines(const ColumnDesign& record, QTime timeOfDay) {
     return lines;
 }
 
-QByteArray encodeReport(const QStringList& lines) {
-    QStringEncoder encoder("GBK");
-    if (!encoder.isValid()) return {};
+std::optional<QByteArray> encodeReport(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += encoder.encode(line);
+        // A '?' in place of a character would be a silently wrong report: refuse it instead.
+        const std::optional<QByteArray> encoded = toCodePage936(line);
+        if (!encoded) return std::nullopt;
+        bytes += *encoded;
         bytes += "\r\n";
     }
-    // A '?' in place of a character would be a silently wrong report: refuse it instead.
-    if (encoder.hasError()) return {};
     return bytes;
 }
 
@@ -70,11 +69,12 @@ QString resultsFilePath() {
 
 std::optional<FileError> writeReport(const ColumnDesign& record, QTime timeOfDay,
                                      const QString& path) {
-    const QByteArray bytes = encodeReport(reportLines(record, timeOfDay));
-    if (bytes.isEmpty())
-        return FileError{EILSEQ, QStringLiteral("无法写入结果文件 %1：报告无法转换为GBK编码")
-                                     .arg(QDir::toNativeSeparators(path))};
-    return appendToResultsFile(path, bytes);
+    const std::optional<QByteArray> bytes = encodeReport(reportLines(record, timeOfDay));
+    if (!bytes)
+        return FileError{results_file_system::kNoCodePage936Form,
+                         QStringLiteral("无法写入结果文件 %1：报告无法转换为GBK编码")
+                             .arg(QDir::toNativeSeparators(path))};
+    return appendToResultsFile(path, *bytes);
 }
 
 QString captionAs(float As) {

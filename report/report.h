@@ -17,16 +17,18 @@ namespace korvane {
 // "#hh:mm:ss#", and number lines by numberText. Reads the record only.
 QStringList reportLines(const ColumnDesign& record, QTime timeOfDay);
 
-// The lines in code page 936 (GBK), each followed by CR LF, without a byte-order mark. Empty when
-// the GBK converter is missing or a character has no code page 936 form.
-QByteArray encodeReport(const QStringList& lines);
+// The lines in code page 936 (GBK), each followed by CR LF, without a byte-order mark; nullopt
+// when a character has no code page 936 form (or no converter exists).
+std::optional<QByteArray> encodeReport(const QStringList& lines);
 
 // A results-file failure, for the window's error report: a number and a short Simplified Chinese
 // description that names the path and the reason. The number is the system's error number of the
 // failing call. On POSIX systems that is errno (ENOENT, EACCES, ENOSPC, EFBIG, ...), with a path
 // that is not a regular file reported as EINVAL and a lock that another program holds for more than
-// 5 seconds as EWOULDBLOCK; on Windows the Win32 error code (ERROR_PATH_NOT_FOUND, ...). A report
-// that cannot be put into code page 936 is EILSEQ.
+// 5 seconds as EWOULDBLOCK; on Windows the Win32 error code (ERROR_PATH_NOT_FOUND, ...), with a
+// folder reported as ERROR_DIRECTORY, something other than a file on a disk as
+// ERROR_INVALID_FUNCTION and the lock as ERROR_LOCK_VIOLATION. A report that cannot be put into
+// code page 936 is EILSEQ (ERROR_NO_UNICODE_TRANSLATION on Windows).
 struct FileError {
     int number;
     QString description;

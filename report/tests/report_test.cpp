@@ -1,11 +1,16 @@
 // The report end to end: its exact bytes for the worked design, zeros and negative areas, the
-// captions, and the results file on success, on failure and with two writers at once.
+// captions, and the results file on success, on failure, with its lock held by another program
+// and with two writers at once. The same golden bytes on every system.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QStringDecoder>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,10 +18,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "calculation.h"
 #include "report.h"
+#include "report_test_support.h"
+#include "results_file_system.h"
 
 using namespace korvane;
 
@@ -56,6 +66,7 @@ ColumnDesign calculated(const InputTexts& texts) {
 // Inputs 1 to 11, then ei, eta, e, zeta and As twice, as line indices from 0.
 constexpr int kNumberLines[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 21, 22};
 
+#ifndef _WIN32
 struct Child {
     pid_t pid;
     int resultPipe;
@@ -105,12 +116,61 @@ std::optional<FileError> finish(const Child& child) {
 std::optional<FileError> inChild(const std::function<std::optional<FileError>()>& work) {
     return finish(start(work));
 }
+#endif
+
+// The helper program, started with `args`; its standard output is read, its input written.
+class Helper {
+  public:
+    explicit Helper(const QStringList& args) {
+        m_process.start(QStringLiteral(KORVANE_RESULTS_FILE_HELPER), args);
+        EXPECT_TRUE(m_process.waitForStarted(30000)) << m_process.errorString().toStdString();
+    }
+    ~Helper() {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(30000)) m_process.kill();
+    }
+    bool said(const QByteArray& text) {
+        while (m_process.bytesAvailable() < text.size())
+            if (!m_process.waitForReadyRead(30000)) return false;
+        return m_process.read(text.size()) == text;
+    }
+    void go() { m_process.write("go\n"); }
+    // What `append` returned, once it has ended.
+    std::optional<FileError> result() {
+        m_process.closeWriteChannel();
+        EXPECT_TRUE(m_process.waitForFinished(120000));
+        EXPECT_EQ(m_process.exitCode(), 0);
+        const QByteArray message = m_process.readAllStandardOutput();
+        if (message == "ok") return std::nullopt;
+        const qsizetype newline = message.indexOf('\n');
+        return FileError{message.left(newline).toInt(),
+                         QString::fromUtf8(message.mid(newline + 1))};
+    }
+
+  private:
+    QProcess m_process;
+};
+
+// The system's numbers for what the tests provoke.
+#ifdef _WIN32
+constexpr int kNoSuchFolder = ERROR_PATH_NOT_FOUND;
+constexpr int kIsAFolder = ERROR_DIRECTORY;
+constexpr int kReadOnly = ERROR_ACCESS_DENIED;
+const QString kReadOnlyReason = QStringLiteral("权限不够，或文件是只读的");
+constexpr int kDiskFull[] = {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL};
+#else
+constexpr int kNoSuchFolder = ENOENT;
+constexpr int kIsAFolder = EISDIR;
+constexpr int kReadOnly = EACCES;
+const QString kReadOnlyReason = QStringLiteral("权限不够");
+constexpr int kDiskFull[] = {ENOSPC, ENOSPC};
+#endif
 
 void expectError(const std::optional<FileError>& error, int number, const QString& action,
                  const QString& path, const QString& reason) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->number, number);
-    EXPECT_EQ(error->description, action + u' ' + path + u'：' + reason);
+    EXPECT_EQ(error->description, action + u' ' + QDir::toNativeSeparators(path) + u'：' + reason);
 }
 
 class ReportFile : public ::testing::Test {
@@ -133,15 +193,16 @@ TEST_F(ReportFile, WorkedExampleCreatesTheFileWithExactlyTheGoldenBytes) {
 }
 
 TEST(Report, BeforeAnyCalculationEveryNumberIsZero) {
-    const QStringList lines = reportLines(ColumnDesign{}, kWorkedTime);
-    const QString workedText = QStringDecoder("GBK").decode(golden());
-    const QStringList worked = workedText.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 23);
-    ASSERT_EQ(worked.size(), 24);  // the text after the last line end is empty
+    const std::optional<QByteArray> bytes = encodeReport(reportLines(ColumnDesign{}, kWorkedTime));
+    ASSERT_TRUE(bytes);
+    const QList<QByteArray> lines = bytes->split('\n');
+    const QList<QByteArray> worked = golden().split('\n');
+    ASSERT_EQ(lines.size(), 24);  // the text after the last line end is empty
+    ASSERT_EQ(worked.size(), 24);
     for (int i = 0; i < 23; ++i) {
         const bool number = std::find(std::begin(kNumberLines), std::end(kNumberLines), i) !=
                             std::end(kNumberLines);
-        EXPECT_EQ(lines[i], number ? QStringLiteral("0") : worked[i]) << "line " << i + 1;
+        EXPECT_EQ(lines[i], number ? QByteArray("0\r") : worked[i]) << "line " << i + 1;
     }
     EXPECT_EQ(captionAs(0), QStringLiteral("计算结果需钢筋最少横截面积As= 0"));
     EXPECT_EQ(captionAsPrime(0), QStringLiteral("计算结果需钢筋最少横截面积As'= 0"));
@@ -182,8 +243,9 @@ TEST_F(ReportFile, OpenFailuresNameThePathAndTheReasonAndCreateNothing) {
         int number;
         QString reason;
     } cases[] = {
-        {path(QStringLiteral("missing/1.txt")), ENOENT, QStringLiteral("没有那个文件或目录")},
-        {path(QStringLiteral("folder")), EISDIR, QStringLiteral("这是一个目录")},
+        {path(QStringLiteral("missing/1.txt")), kNoSuchFolder,
+         QStringLiteral("没有那个文件或目录")},
+        {path(QStringLiteral("folder")), kIsAFolder, QStringLiteral("这是一个目录")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -195,8 +257,19 @@ TEST_F(ReportFile, OpenFailuresNameThePathAndTheReasonAndCreateNothing) {
 }
 
 // Root writes through file permissions, so as root the write is tried by a child that has become
-// the unprivileged user "nobody".
+// the unprivileged user "nobody". On Windows the file's read-only attribute refuses every writer.
 TEST_F(ReportFile, ReadOnlyFileIsRefusedAndKeepsItsBytes) {
+#ifdef _WIN32
+    const QByteArray earlier = "earlier report\r\n";
+    writeBytes(path(), earlier);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadUser));
+    if (QFile probe(path()); probe.open(QIODevice::Append))
+        GTEST_SKIP() << "this system lets a writer through the read-only attribute (Wine as root)";
+    expectError(writeReport(ColumnDesign{}, kWorkedTime, path()), kReadOnly,
+                QStringLiteral("无法打开结果文件"), path(), kReadOnlyReason);
+    EXPECT_EQ(readBytes(path()), earlier);
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+#else
     const QByteArray earlier = "earlier report\r\n";
     writeBytes(path(), earlier);
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
@@ -214,11 +287,13 @@ TEST_F(ReportFile, ReadOnlyFileIsRefusedAndKeepsItsBytes) {
     });
     if (error && error->number == kCannotDropRoot)
         GTEST_SKIP() << "no unprivileged user can reach " << folder.toStdString();
-    expectError(error, EACCES, QStringLiteral("无法打开结果文件"), file,
-                QStringLiteral("权限不够"));
+    expectError(error, kReadOnly, QStringLiteral("无法打开结果文件"), file, kReadOnlyReason);
     EXPECT_EQ(readBytes(file), earlier);
+#endif
 }
 
+// A file size limit is a POSIX matter; on Windows only the disk's room limits a file.
+#ifndef _WIN32
 TEST_F(ReportFile, FileSizeLimitMidWriteLeavesExactlyTheEarlierBytes) {
     const QByteArray earlier(100, 'x');
     writeBytes(path(), earlier);
@@ -235,35 +310,39 @@ TEST_F(ReportFile, FileSizeLimitMidWriteLeavesExactlyTheEarlierBytes) {
     EXPECT_EQ(readBytes(file), earlier);
 }
 
+#endif
+
+TEST(Report, CharacterWithoutACodePage936FormIsRefusedNotReplaced) {
+    // Hangul has no code page 936 form; a converter that put '?' for it would pass silently.
+    EXPECT_EQ(encodeReport({QStringLiteral("As\uD55C")}), std::nullopt);
+    EXPECT_EQ(encodeReport({QStringLiteral("柱子钢筋")}),
+              QByteArray("\xd6\xf9\xd7\xd3\xb8\xd6\xbd\xee\r\n"));
+}
+
+TEST_F(ReportFile, LockHeldByAnotherProgramIsReportedAfterFiveSecondsAndChangesNothing) {
+    const QByteArray earlier = "earlier report\r\n";
+    writeBytes(path(), earlier);
+    Helper holder({QStringLiteral("hold"), path()});
+    ASSERT_TRUE(holder.said("locked\n"));
+    QElapsedTimer waited;
+    waited.start();
+    expectError(writeReport(calculated(kDefaultInputs), kWorkedTime, path()),
+                results_file_system::kLockedByAnother, QStringLiteral("无法锁定结果文件"), path(),
+                QStringLiteral("文件正被另一个程序锁定"));
+    EXPECT_GE(waited.elapsed(), 4900);
+    EXPECT_EQ(readBytes(path()), earlier);
+}
+
 TEST_F(ReportFile, TwoProcessesAppendingAtOnceLeaveWholeReportsInTheirOwnOrder) {
-    constexpr int kEach = 500;
-    // Every report is distinct: the writer is in As, the sequence number in the time.
-    const auto report = [](int writer, int i) {
-        ColumnDesign record;
-        record.As = static_cast<float>(writer);
-        return std::pair{record, QTime(writer, i / 60, i % 60)};
-    };
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
+    constexpr int kEach = 300;
     const QString file = path();
-    std::vector<Child> writers;
-    for (int writer = 1; writer <= 2; ++writer) {
-        writers.push_back(start([&, writer]() -> std::optional<FileError> {
-            // Both start together, when the parent closes the gate.
-            ::close(gate[1]);
-            char byte;
-            while (::read(gate[0], &byte, 1) < 0 && errno == EINTR) {
-            }
-            for (int i = 0; i < kEach; ++i) {
-                const auto [record, time] = report(writer, i);
-                if (auto error = writeReport(record, time, file)) return error;
-            }
-            return std::nullopt;
-        }));
-    }
-    ::close(gate[0]);
-    ::close(gate[1]);
-    for (const Child& writer : writers) EXPECT_FALSE(finish(writer));
+    Helper first({QStringLiteral("append"), file, QStringLiteral("1"), QString::number(kEach)});
+    Helper second({QStringLiteral("append"), file, QStringLiteral("2"), QString::number(kEach)});
+    // Both start together, on the word.
+    first.go();
+    second.go();
+    EXPECT_FALSE(first.result());
+    EXPECT_FALSE(second.result());
 
     const QByteArray bytes = readBytes(file);
     int next[3] = {0, 0, 0};
@@ -272,8 +351,8 @@ TEST_F(ReportFile, TwoProcessesAppendingAtOnceLeaveWholeReportsInTheirOwnOrder) 
         bool matched = false;
         for (int writer = 1; writer <= 2 && !matched; ++writer) {
             if (next[writer] == kEach) continue;
-            const auto [record, time] = report(writer, next[writer]);
-            const QByteArray expected = encodeReport(reportLines(record, time));
+            const auto [record, time] = test::numberedReport(writer, next[writer]);
+            const QByteArray expected = encodeReport(reportLines(record, time)).value();
             if (bytes.mid(at, expected.size()) == expected) {
                 at += expected.size();
                 ++next[writer];
@@ -284,4 +363,40 @@ TEST_F(ReportFile, TwoProcessesAppendingAtOnceLeaveWholeReportsInTheirOwnOrder) 
     }
     EXPECT_EQ(next[1], kEach);
     EXPECT_EQ(next[2], kEach);
+}
+
+// A full disk needs a small file system of its own, which only a privileged set-up can mount:
+// KORVANE_SMALL_DISK names an empty folder (or drive) on one, and the test is skipped without it.
+TEST(ReportDisk, FullDiskMidWriteLeavesExactlyTheEarlierBytes) {
+    const QString disk = qEnvironmentVariable("KORVANE_SMALL_DISK");
+    if (disk.isEmpty()) GTEST_SKIP() << "KORVANE_SMALL_DISK names no small file system";
+    const QString file = QDir(disk).filePath(QStringLiteral("1柱子钢筋计算结果.txt"));
+    const QString filler = QDir(disk).filePath(QStringLiteral("filler"));
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(file);
+        QFile::remove(filler);
+    });
+    // The earlier bytes end just short of a block, and the filler takes every block left, so the
+    // report's first bytes fit and the rest does not: the write stops part way.
+    constexpr qsizetype kBlock = 4096;
+    constexpr qsizetype kRoom = 100;
+    const QByteArray earlier(kBlock - kRoom, 'x');
+    writeBytes(file, earlier);
+    {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(kBlock, 'f');
+        while (fill.write(block) == kBlock) {
+        }
+        while (fill.write("f", 1) == 1) {
+        }
+    }
+    const std::optional<FileError> error =
+        writeReport(calculated(kDefaultInputs), kWorkedTime, file);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->number == kDiskFull[0] || error->number == kDiskFull[1]) << error->number;
+    EXPECT_EQ(error->description, QStringLiteral("无法写入结果文件 ") +
+                                      QDir::toNativeSeparators(file) +
+                                      QStringLiteral("：磁盘空间不足"));
+    EXPECT_EQ(readBytes(file), earlier);
 }

@@ -1,0 +1,132 @@
+// The append of one report to the results file: one write under an exclusive lock, flushed to the
+// disk, and undone when it cannot be completed. The same steps and messages on every system; the
+// calls underneath are in results_file_system_*.cpp.
+#include <QDir>
+#include <chrono>
+#include <thread>
+
+#include "report.h"
+#include "results_file_system.h"
+
+namespace korvane {
+
+namespace {
+
+namespace sys = results_file_system;
+using sys::Reason;
+
+// Our own wording rather than the system's: the description must be Chinese whatever the language
+// of the system's messages, which are often not installed in Chinese.
+QString reasonText(sys::ErrorNumber number) {
+    switch (sys::reasonOf(number)) {
+        case Reason::NoSuchFile:
+            return QStringLiteral("没有那个文件或目录");
+        case Reason::NoSuchDrive:
+            return QStringLiteral("没有那个驱动器");
+        case Reason::DriveNotReady:
+            return QStringLiteral("驱动器未就绪（没有介质）");
+        case Reason::NotADirectoryOnThePath:
+            return QStringLiteral("路径中有一部分不是目录");
+        case Reason::AccessDenied:
+            return QStringLiteral("权限不够");
+        case Reason::AccessDeniedOrReadOnly:
+            return QStringLiteral("权限不够，或文件是只读的");
+        case Reason::NotPermitted:
+            return QStringLiteral("不允许的操作");
+        case Reason::ReadOnlyFileSystem:
+            return QStringLiteral("只读文件系统");
+        case Reason::WriteProtected:
+            return QStringLiteral("介质有写保护");
+        case Reason::IsADirectory:
+            return QStringLiteral("这是一个目录");
+        case Reason::NotARegularFile:
+            return QStringLiteral("这不是普通文件");
+        case Reason::LockedByAnother:
+            return QStringLiteral("文件正被另一个程序锁定");
+        case Reason::InUseByAnother:
+            return QStringLiteral("文件正被另一个程序使用");
+        case Reason::DiskFull:
+            return QStringLiteral("磁盘空间不足");
+        case Reason::FileTooLarge:
+            return QStringLiteral("文件过大");
+        case Reason::QuotaExceeded:
+            return QStringLiteral("超出磁盘配额");
+        case Reason::InputOutput:
+            return QStringLiteral("输入/输出错误");
+        case Reason::NoSuchDevice:
+            return QStringLiteral("没有那个设备或地址");
+        case Reason::NameTooLong:
+            return QStringLiteral("文件名过长");
+        case Reason::Unknown:
+            break;
+    }
+    return QStringLiteral("错误号 %1").arg(number);
+}
+
+// `action` holds %1 for the path.
+FileError failure(sys::ErrorNumber number, const QString& action, const QString& path) {
+    return {number, action.arg(QDir::toNativeSeparators(path)) + u'：' + reasonText(number)};
+}
+
+// Another copy of the program holds the lock for well under a second; whatever holds it longer is
+// reported as an error rather than left to freeze the window.
+sys::ErrorNumber lockWithin5Seconds(sys::OpenFile& file) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+        const sys::ErrorNumber number = file.tryLock();
+        if (number != sys::kLockedByAnother || std::chrono::steady_clock::now() >= deadline)
+            return number;
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+// Writes all of `bytes`, continuing after short writes.
+sys::ErrorNumber writeAll(sys::OpenFile& file, const QByteArray& bytes) {
+    const char* next = bytes.constData();
+    auto left = static_cast<std::size_t>(bytes.size());
+    while (left > 0) {
+        std::size_t written = 0;
+        if (const sys::ErrorNumber number = file.write(next, left, written);
+            number != sys::kSuccess)
+            return number;
+        next += written;
+        left -= written;
+    }
+    return sys::kSuccess;
+}
+
+}  // namespace
+
+std::optional<FileError> appendToResultsFile(const QString& path, const QByteArray& bytes) {
+    sys::OpenFile file;
+    if (const sys::ErrorNumber number = file.open(path); number != sys::kSuccess)
+        return failure(number,
+                       number == sys::kNotARegularFile ? QStringLiteral("无法写入结果文件 %1")
+                                                       : QStringLiteral("无法打开结果文件 %1"),
+                       path);
+
+    if (const sys::ErrorNumber number = lockWithin5Seconds(file); number != sys::kSuccess)
+        return failure(number, QStringLiteral("无法锁定结果文件 %1"), path);
+
+    // Under the lock the length cannot change except by our own write.
+    std::uint64_t before = 0;
+    if (const sys::ErrorNumber number = file.length(before); number != sys::kSuccess)
+        return failure(number, QStringLiteral("无法读取结果文件 %1 的长度"), path);
+
+    sys::ErrorNumber number = writeAll(file, bytes);
+    QString action = QStringLiteral("无法写入结果文件 %1");
+    if (number == sys::kSuccess) {
+        number = file.flush();
+        action = QStringLiteral("无法把结果文件 %1 写入磁盘");
+    }
+    if (number == sys::kSuccess) return std::nullopt;
+
+    // A report reaches the file whole or not at all; the earlier bytes were never touched.
+    FileError error = failure(number, action, path);
+    if (file.cutBack(before) != sys::kSuccess)
+        error.description += QStringLiteral("；报告的一部分留在了文件中");
+    return error;
+}
+
+}  // namespace korvane

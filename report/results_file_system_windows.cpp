@@ -1,0 +1,129 @@
+// The results file's system calls on Windows: CreateFileW, LockFileEx, GetFileSizeEx, WriteFile,
+// FlushFileBuffers, SetEndOfFile.
+#include <QDir>
+
+#include "results_file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+namespace korvane::results_file_system {
+
+const ErrorNumber kNotARegularFile = ERROR_INVALID_FUNCTION;
+const ErrorNumber kLockedByAnother = ERROR_LOCK_VIOLATION;
+const ErrorNumber kNoCodePage936Form = ERROR_NO_UNICODE_TRANSLATION;
+
+Reason reasonOf(ErrorNumber number) {
+    switch (static_cast<DWORD>(number)) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return Reason::NoSuchFile;
+        case ERROR_INVALID_DRIVE:
+            return Reason::NoSuchDrive;
+        case ERROR_NOT_READY:
+            return Reason::DriveNotReady;
+        case ERROR_ACCESS_DENIED:
+            return Reason::AccessDeniedOrReadOnly;
+        case ERROR_WRITE_PROTECT:
+            return Reason::WriteProtected;
+        case ERROR_DIRECTORY:
+            return Reason::IsADirectory;
+        case ERROR_INVALID_FUNCTION:
+            return Reason::NotARegularFile;
+        case ERROR_LOCK_VIOLATION:
+            return Reason::LockedByAnother;
+        case ERROR_SHARING_VIOLATION:
+            return Reason::InUseByAnother;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return Reason::DiskFull;
+        case ERROR_FILE_TOO_LARGE:
+            return Reason::FileTooLarge;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return Reason::NameTooLong;
+        default:
+            return Reason::Unknown;
+    }
+}
+
+namespace {
+
+HANDLE handleOf(std::intptr_t native) {
+    return reinterpret_cast<HANDLE>(native);
+}
+
+ErrorNumber lastError() {
+    return static_cast<ErrorNumber>(GetLastError());
+}
+
+}  // namespace
+
+OpenFile::~OpenFile() {
+    if (handleOf(m_native) != INVALID_HANDLE_VALUE) CloseHandle(handleOf(m_native));
+}
+
+ErrorNumber OpenFile::open(const QString& path) {
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    // Write access rather than append-only, so that a failed write can be cut back; others may
+    // read the file meanwhile, and the lock keeps other writers out. Handles are not inherited
+    // unless asked for, so a program started later cannot hold the lock.
+    const HANDLE handle =
+        CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const ErrorNumber number = lastError();
+        // Windows refuses a folder as "access denied"; say what it is.
+        const DWORD attributes = GetFileAttributesW(native.c_str());
+        if (number == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return ERROR_DIRECTORY;
+        return number;
+    }
+    m_native = reinterpret_cast<std::intptr_t>(handle);
+    // Only a file on a disk can be cut back after a failed write.
+    return GetFileType(handle) == FILE_TYPE_DISK ? kSuccess : kNotARegularFile;
+}
+
+ErrorNumber OpenFile::tryLock() {
+    OVERLAPPED whole{};
+    return LockFileEx(handleOf(m_native), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                      MAXDWORD, MAXDWORD, &whole)
+               ? kSuccess
+               : lastError();
+}
+
+ErrorNumber OpenFile::length(std::uint64_t& bytes) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handleOf(m_native), &size) ||
+        !SetFilePointerEx(handleOf(m_native), size, nullptr, FILE_BEGIN))
+        return lastError();
+    bytes = static_cast<std::uint64_t>(size.QuadPart);
+    return kSuccess;
+}
+
+ErrorNumber OpenFile::write(const char* bytes, std::size_t count, std::size_t& written) {
+    // WriteFile takes a 32-bit count; a longer write simply goes on in the next call.
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD));
+    DWORD done = 0;
+    if (!WriteFile(handleOf(m_native), bytes, chunk, &done, nullptr)) return lastError();
+    if (done == 0) return ERROR_WRITE_FAULT;  // a file on a disk never does this; do not spin
+    written = done;
+    return kSuccess;
+}
+
+ErrorNumber OpenFile::flush() {
+    return FlushFileBuffers(handleOf(m_native)) ? kSuccess : lastError();
+}
+
+ErrorNumber OpenFile::cutBack(std::uint64_t bytes) {
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(bytes);
+    if (!SetFilePointerEx(handleOf(m_native), position, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(handleOf(m_native)))
+        return lastError();
+    return kSuccess;
+}
+
+}  // namespace korvane::results_file_system

@@ -1,0 +1,148 @@
+# What the Windows build needs beyond the cross compiler: Qt 6 base cross-built from the
+# distribution's own source package, of exactly the version of the host's Qt tools (which the cross
+# build uses as its host tools), and GoogleTest from the distribution's sources. Both are kept in the
+# user's cache folder, keyed on what went into them. Source it after packages.sh;
+# korvane_windows_qt and korvane_windows_gtest print their install prefixes.
+
+# Only what Korvane needs: Core, Gui, Widgets, Test, the windows and offscreen platforms and the JPEG
+# image format. Debian's source drops the wintab sources, hence no tablet events; without Direct2D
+# the DirectWrite 3 font engine has no user either.
+KORVANE_QT_CONFIGURE=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DQT_GENERATE_SBOM=OFF -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_icu=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
+    -DFEATURE_jpeg=ON -DFEATURE_system_jpeg=OFF -DFEATURE_png=ON -DFEATURE_system_png=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_zstd=OFF
+    -DFEATURE_sql_sqlite=OFF -DFEATURE_gif=OFF -DFEATURE_ico=ON
+)
+KORVANE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth xdotool googletest
+                          qt6-base-dev-tools dpkg-dev ninja-build perl python3 zip unzip)
+
+korvane_cache_dir() {
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/korvane"
+}
+
+korvane_sudo() {
+    if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+# Source packages need a deb-src entry. When apt has none for the Qt source, one is written beside
+# the machine's own entries, with the same addresses, suites and keys.
+korvane_ensure_deb_src() {
+    apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base' && return 0
+    local list=/etc/apt/sources.list.d/korvane-deb-src.sources tmp
+    tmp=$(mktemp)
+    local f
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f $f ]] || continue
+        # One-line entries: "deb [options] URI suite components" becomes a deb-src stanza.
+        awk '$1 == "deb" {
+                opts = ""; i = 2
+                if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
+                uri = $i; suite = $(i + 1); comps = ""
+                for (j = i + 2; j <= NF; j++) comps = comps (comps == "" ? "" : " ") $j
+                print "Types: deb-src"; print "URIs: " uri; print "Suites: " suite
+                print "Components: " comps
+                if (match(opts, /signed-by=[^] ]+/))
+                    print "Signed-By: " substr(opts, RSTART + 10, RLENGTH - 10)
+                print ""
+             }' "$f" >>"$tmp"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $f && $f != "$list" ]] || continue
+        # deb822 stanzas: the enabled ones of type deb, copied with their type set to deb-src.
+        awk 'BEGIN { RS = ""; FS = "\n" }
+             {
+                 deb = 0; off = 0; out = ""
+                 for (i = 1; i <= NF; i++) {
+                     line = $i
+                     if (line ~ /^#/) continue
+                     if (line ~ /^Types:/ && line ~ /[ \t]deb([ \t]|$)/) { deb = 1; line = "Types: deb-src" }
+                     if (line ~ /^Enabled:[ \t]*no/) off = 1
+                     out = out line "\n"
+                 }
+                 if (deb && !off) print out
+             }' "$f" >>"$tmp"
+    done
+    echo "korvane: adding source package entries in $list" >&2
+    korvane_sudo install -m 644 "$tmp" "$list"
+    rm -f "$tmp"
+    korvane_sudo apt-get update -qq
+}
+
+# The cache key: the Qt version, the configure options and the compiler version, so that any change
+# of one of them builds afresh.
+korvane_qt_key() {
+    local toolchain=$1
+    {
+        dpkg-query -W -f='${Version}\n' qt6-base-dev-tools
+        printf '%s\n' "${KORVANE_QT_CONFIGURE[@]}"
+        x86_64-w64-mingw32-g++-posix --version | head -1
+        cat "$toolchain"
+    } | sha256sum | cut -c1-16
+}
+
+korvane_windows_qt() {
+    local toolchain=$KORVANE_ROOT/cmake/mingw-w64-x86_64.cmake
+    local version key prefix work
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+    key=$(korvane_qt_key "$toolchain")
+    prefix=$(korvane_cache_dir)/qt-${version%%+*}-mingw-$key
+    if [[ -f $prefix/.complete ]]; then
+        echo "$prefix"
+        return 0
+    fi
+    korvane_ensure_deb_src
+    rm -rf "$prefix"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-qt.XXXXXX")
+    chmod 755 "$work"  # apt downloads as its own user
+    echo "korvane: building Qt $version for Windows in $work (about 45 CPU-minutes)" >&2
+    (
+        cd "$work"
+        apt-get source -qq "qt6-base=$version" >&2
+        local src
+        src=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+        cmake -S "$src" -B build -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DQT_HOST_PATH=/usr \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            -DCMAKE_INSTALL_PREFIX="$prefix" \
+            "${KORVANE_QT_CONFIGURE[@]}" >"$work/configure.log" 2>&1 ||
+            { tail -40 "$work/configure.log" >&2; exit 1; }
+        cmake --build build --parallel "$(nproc)" >"$work/build.log" 2>&1 ||
+            { grep -m 20 -B 5 'error' "$work/build.log" >&2; tail -20 "$work/build.log" >&2; exit 1; }
+        cmake --install build >"$work/install.log" 2>&1 || { tail -20 "$work/install.log" >&2; exit 1; }
+    ) || { echo "korvane: the Qt build failed; its logs are in $work" >&2; return 1; }
+    touch "$prefix/.complete"
+    rm -rf "$work"
+    echo "$prefix"
+}
+
+korvane_windows_gtest() {
+    local toolchain=$KORVANE_ROOT/cmake/mingw-w64-x86_64.cmake
+    local key prefix work
+    key=$({
+        dpkg-query -W -f='${Version}\n' googletest
+        x86_64-w64-mingw32-g++-posix --version | head -1
+        cat "$toolchain"
+    } | sha256sum | cut -c1-16)
+    prefix=$(korvane_cache_dir)/gtest-mingw-$key
+    if [[ -f $prefix/.complete ]]; then
+        echo "$prefix"
+        return 0
+    fi
+    rm -rf "$prefix"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-gtest.XXXXXX")
+    echo "korvane: building GoogleTest for Windows" >&2
+    (cmake -S /usr/src/googletest -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -Dgtest_disable_pthreads=OFF &&
+     cmake --build "$work" && cmake --install "$work") >"$work.log" 2>&1 ||
+        { tail -30 "$work.log" >&2; return 1; }
+    rm -rf "$work" "$work.log"
+    touch "$prefix/.complete"
+    echo "$prefix"
+}
