@@ -2,12 +2,12 @@
 // quote-aware splitting with its error messages.
 #include "csv_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+#include "system_io.h"
 
 namespace korvane::batch {
 namespace {
@@ -21,7 +21,7 @@ CsvError strayQuote(std::int64_t line, std::size_t field) {
 
 std::size_t FdSource::read(char* dest, std::size_t capacity) {
     for (;;) {
-        const ssize_t n = ::read(m_fd, dest, capacity);
+        const std::ptrdiff_t n = sys::readSome(m_fd, dest, capacity);
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno != EINTR) throw std::system_error(errno, std::generic_category());
     }

@@ -1,11 +1,11 @@
 // The output buffer, its quoting rule and its system calls.
 #include "csv_writer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "system_io.h"
 
 namespace korvane::batch {
 
@@ -52,7 +52,7 @@ void CsvWriter::flush() {
     const char* p = m_buf.get();
     std::size_t left = m_used;
     while (left > 0) {
-        const ssize_t n = ::write(m_fd, p, left);
+        const std::ptrdiff_t n = sys::writeSome(m_fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw OutputError(std::strerror(errno));

@@ -1,20 +1,19 @@
 // korvane-batch: the command line around a schedule run — arguments, the input file, progress on
 // a terminal, error messages and the exit status.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "schedule.h"
+#include "system_io.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ constexpr std::string_view kUsage =
     "  --version  show the version and exit\n";
 
 void say(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    sys::writeMessage(text);
 }
 
 // Shows the rows done, and the share of the file when its size is known, on the terminal line
@@ -53,9 +52,9 @@ void say(std::string_view text) {
 class Progress {
   public:
     Progress(int inputFd, const CsvReader& reader) : m_reader(reader) {
-        m_enabled = isatty(STDERR_FILENO) && !isatty(STDOUT_FILENO);
-        struct stat st {};
-        if (fstat(inputFd, &st) == 0 && S_ISREG(st.st_mode)) m_total = st.st_size;
+        if (!sys::isTerminal(sys::kStdout)) m_terminal.emplace(sys::kStderr);
+        m_enabled = m_terminal && m_terminal->active();
+        m_total = sys::regularFileSize(inputFd).value_or(0);
         m_start = m_lastShown = Clock::now();
     }
 
@@ -90,9 +89,10 @@ class Progress {
   private:
     using Clock = std::chrono::steady_clock;
     const CsvReader& m_reader;
+    std::optional<sys::ProgressTerminal> m_terminal;
     bool m_enabled = false;
     bool m_shown = false;
-    off_t m_total = 0;
+    std::uint64_t m_total = 0;
     Clock::time_point m_start;
     Clock::time_point m_lastShown;
 };
@@ -102,11 +102,11 @@ int usageError(const std::string& message) {
     return kFailed;
 }
 
-int run(int argc, char** argv) {
-    const char* path = nullptr;
+int run(const std::vector<sys::Argument>& args) {
+    const sys::Argument* path = nullptr;
     bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (const sys::Argument& given : args) {
+        const std::string_view arg = given.text;
         if (!optionsEnd && arg == "--help") {
             std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
             return std::fflush(stdout) == 0 ? kAllCompleted : kFailed;
@@ -122,23 +122,27 @@ int run(int argc, char** argv) {
         if (!optionsEnd && arg.size() > 1 && arg[0] == '-')
             return usageError("unknown option '" + std::string(arg) + "'");
         if (path) return usageError("one schedule at a time; '" + std::string(arg) + "' is extra");
-        path = argv[i];
+        path = &given;
     }
 
-    const bool fromStdin = !path || std::strcmp(path, "-") == 0;
-    const std::string name = fromStdin ? "<stdin>" : path;
-    int fd = STDIN_FILENO;
+    const bool fromStdin = !path || path->text == "-";
+    const std::string name = fromStdin ? "<stdin>" : path->text;
+    int fd = sys::kStdin;
     if (!fromStdin) {
-        fd = open(path, O_RDONLY | O_CLOEXEC);
+        fd = sys::openForReading(*path);
         if (fd < 0) {
-            say("korvane-batch: cannot open " + name + ": " + std::strerror(errno) + "\n");
+            // A folder fails at the opening on some systems and at the first read on others; it
+            // is the same fault either way.
+            const char* const what = errno == EISDIR ? "read" : "open";
+            say("korvane-batch: cannot " + std::string(what) + " " + name + ": " +
+                std::strerror(errno) + "\n");
             return kFailed;
         }
     }
 
     FdSource source(fd);
     CsvReader reader(source);
-    CsvWriter writer(STDOUT_FILENO);
+    CsvWriter writer(sys::kStdout);
     Progress progress(fd, reader);
     std::string failure;
     ScheduleResult result;
@@ -171,9 +175,15 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
+// Windows hands the arguments over whole only in UTF-16, to wmain.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
     try {
-        return run(argc, argv);
+        sys::useBinaryStandardStreams();
+        return run(sys::arguments(argc, argv));
     } catch (const std::exception& e) {
         say(std::string("korvane-batch: ") + e.what() + "\n");
         return kFailed;

@@ -1,21 +1,20 @@
 // korvane-batch end to end: the built executable on small schedules, checked by its output, its
 // messages and its exit status.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
-extern char** environ;
+#include "child_process.h"
 
 namespace {
+
+using korvane::batch::test::pathFromUtf8;
+using korvane::batch::test::utf8FromPath;
 
 struct ToolRun {
     int status;
@@ -23,45 +22,32 @@ struct ToolRun {
     std::string err;
 };
 
-std::string slurp(const std::string& path) {
+std::string slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::string scratchPath(const std::string& leaf) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/korvane-batch-test-" +
-           std::to_string(getpid()) + "-" + leaf;
+// A file of this test process in the temporary folder; `leaf` is UTF-8.
+std::filesystem::path scratchPath(const std::string& leaf) {
+    return std::filesystem::temp_directory_path() /
+           pathFromUtf8("korvane-batch-test-" + std::to_string(korvane::batch::test::processId()) +
+                        "-" + leaf);
 }
 
 // Runs the tool with `args`, standard input read from `input`.
 ToolRun runTool(const std::vector<std::string>& args, const std::string& input = {}) {
-    const std::string in = scratchPath("in"), out = scratchPath("out"), err = scratchPath("err");
-    std::ofstream(in, std::ios::binary) << input;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> argStore{KORVANE_BATCH_EXE};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0) << "cannot start " << argv[0];
-    int wstatus = 0;
-    if (spawned == 0) waitpid(pid, &wstatus, 0);
-    ToolRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, slurp(out), slurp(err)};
-    std::remove(in.c_str());
-    std::remove(out.c_str());
-    std::remove(err.c_str());
+    const korvane::batch::test::StandardStreams streams{scratchPath("in"), scratchPath("out"),
+                                                        scratchPath("err")};
+    std::ofstream(streams.in, std::ios::binary) << input;
+    const int status =
+        korvane::batch::test::runProgram(pathFromUtf8(KORVANE_BATCH_EXE), args, streams);
+    EXPECT_NE(status, -1) << "cannot run " << KORVANE_BATCH_EXE;
+    ToolRun run{status, slurp(streams.out), slurp(streams.err)};
+    std::error_code ignored;
+    for (const auto& path : {streams.in, streams.out, streams.err})
+        std::filesystem::remove(path, ignored);
     return run;
 }
 
@@ -74,6 +60,11 @@ const std::string kOutDefaults =
     "3000000,1777490,300000000,400,600,35,4200,14.3,300,200000,0.0033,565,1845.438,120,385,100,1,"
     "20,0.7734513,1,0.55,0.76270723,small,";
 const std::string kFaultCells(23, ',');
+const std::string kCtrlZ = "\x1A";
+// What both line ends give: the records, the blank line skipped and the CR LF inside a quoted field
+// kept as it is.
+const std::string kLineEndsOut = "id,note," + kOutHeader + "\nA,\"two\r\nlines\"," + kOutDefaults +
+                                 "\nB,x," + kOutDefaults + "\n";
 
 struct ScheduleCase {
     const char* name;
@@ -87,17 +78,34 @@ void PrintTo(const ScheduleCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// `source` is the schedule as the messages name it, in place of the case's "<stdin>".
+void expectOutcome(const ScheduleCase& c, const ToolRun& run, const std::string& source) {
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    std::string err = c.err;
+    if (err.starts_with("<stdin>")) err.replace(0, 7, source);
+    if (err.empty())
+        EXPECT_EQ(run.err, "");
+    else
+        EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+}
+
 class BatchSchedule : public testing::TestWithParam<ScheduleCase> {};
 
 TEST_P(BatchSchedule, OutputMessageAndStatus) {
-    const ScheduleCase& c = GetParam();
-    const ToolRun run = runTool({}, c.input);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, c.out);
-    if (c.err.empty())
-        EXPECT_EQ(run.err, "");
-    else
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    expectOutcome(GetParam(), runTool({}, GetParam().input), "<stdin>");
+}
+
+// The same schedule from a file with a Chinese name, which the ANSI code page of a Windows set up
+// for another language cannot spell: it is opened by its full name, read as bytes like standard
+// input, and named in the messages in UTF-8.
+TEST_P(BatchSchedule, SameFromAFileWithAChineseName) {
+    const std::filesystem::path file = scratchPath("柱子表.csv");
+    std::ofstream(file, std::ios::binary) << GetParam().input;
+    const std::string name = utf8FromPath(file);
+    expectOutcome(GetParam(), runTool({name}), name);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,6 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{"bom_crlf_no_final_line_end",
                      "\xEF\xBB\xBF" + kHeader + "\r\n" + kDefaults + "\r\n" + kDefaults, 0,
                      kOutHeader + "\n" + kOutDefaults + "\n" + kOutDefaults + "\n", ""},
+        ScheduleCase{"lf_record_ends",
+                     "id,note," + kHeader + "\nA,\"two\r\nlines\"," + kDefaults + "\n\nB,x," +
+                         kDefaults + "\n",
+                     0, kLineEndsOut, ""},
+        ScheduleCase{"crlf_record_ends_as_lf",
+                     "id,note," + kHeader + "\r\nA,\"two\r\nlines\"," + kDefaults + "\r\n\r\nB,x," +
+                         kDefaults + "\r\n",
+                     0, kLineEndsOut, ""},
+        ScheduleCase{"ctrl_z_inside_plain_and_quoted_fields",
+                     "id,note," + kHeader + "\nA" + kCtrlZ + ",\"" + kCtrlZ + "q\"," + kDefaults +
+                         "\nB,x" + kCtrlZ + "," + kDefaults + "\n",
+                     0,
+                     "id,note," + kOutHeader + "\nA" + kCtrlZ + "," + kCtrlZ + "q," + kOutDefaults +
+                         "\nB,x" + kCtrlZ + "," + kOutDefaults + "\n",
+                     ""},
         ScheduleCase{"reordered_inputs_carried_columns_first",
                      "zeta_b,id,Es,eps_u,a_s,fy,fc,h,b,L,M,N,note\n"
                      "0.55,C1,200000,0.0033,35,300,14.3,600,400,4.2,300,3000,edge\n",
@@ -263,6 +286,10 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
     } bad[] = {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{KORVANE_SAMPLE, KORVANE_SAMPLE}, "one schedule at a time"},
+        // Arguments reach the tool as they were given, blanks, quotes, backslashes and all.
+        {{KORVANE_SAMPLE, "柱 \"a b\" c\\ d\\\\\" e\\"},
+         "one schedule at a time; '柱 \"a b\" c\\ d\\\\\" e\\' is extra"},
+        {{KORVANE_SAMPLE, ""}, "one schedule at a time; '' is extra"},
         {{"/nonexistent/schedule.csv"},
          "cannot open /nonexistent/schedule.csv: No such file or directory"},
         {{"/"}, "cannot read /: Is a directory"},

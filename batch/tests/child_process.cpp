@@ -1,0 +1,144 @@
+// The child process: posix_spawn with file actions, or CreateProcessW with inherited handles.
+#include "child_process.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
+
+namespace korvane::batch::test {
+
+std::filesystem::path pathFromUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// The command line that the C runtime splits back into exactly these arguments: an argument with
+// a blank or a quote in it, or none at all, is quoted, its quotes escaped with a backslash, and
+// the backslashes before a quote, its own or the closing one, doubled. The program name is read
+// without escapes and is only quoted.
+std::wstring commandLine(const std::filesystem::path& program,
+                         const std::vector<std::wstring>& args) {
+    std::wstring line = L'"' + program.wstring() + L'"';
+    for (const std::wstring& arg : args) {
+        line += L' ';
+        if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+            line += arg;
+            continue;
+        }
+        line += L'"';
+        std::size_t backslashes = 0;
+        for (const wchar_t c : arg) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+            line += c;
+            backslashes = 0;
+        }
+        line.append(2 * backslashes, L'\\');
+        line += L'"';
+    }
+    return line;
+}
+
+HANDLE inheritable(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.wstring().c_str(), access,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const StandardStreams& streams) {
+    std::vector<std::wstring> wide;
+    for (const std::string& arg : args) wide.push_back(pathFromUtf8(arg).wstring());
+    std::wstring line = commandLine(program, wide);
+
+    const HANDLE in = inheritable(streams.in, GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = inheritable(streams.out, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = inheritable(streams.err, GENERIC_WRITE, CREATE_ALWAYS);
+    int status = -1;
+    if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION child{};
+        if (CreateProcessW(program.wstring().c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                           nullptr, nullptr, &startup, &child)) {
+            DWORD code = 0;
+            if (WaitForSingleObject(child.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+                GetExitCodeProcess(child.hProcess, &code))
+                status = static_cast<int>(code);
+            CloseHandle(child.hThread);
+            CloseHandle(child.hProcess);
+        }
+    }
+    for (const HANDLE h : {in, out, err})
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    return status;
+}
+
+unsigned long processId() {
+    return GetCurrentProcessId();
+}
+
+#else
+
+int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const StandardStreams& streams) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, streams.in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, streams.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, streams.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> argStore{program.string()};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int wstatus = 0;
+    if (waitpid(pid, &wstatus, 0) != pid) return -1;
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+unsigned long processId() {
+    return static_cast<unsigned long>(getpid());
+}
+
+#endif
+
+}  // namespace korvane::batch::test
