@@ -35,7 +35,12 @@ foreach(runtime libstdc++-6.dll libwinpthread-1.dll)
     endif()
 endforeach()
 
-find_program(KORVANE_OBJDUMP NAMES ${CMAKE_OBJDUMP} x86_64-w64-mingw32-objdump objdump REQUIRED)
+find_program(KORVANE_OBJDUMP NAMES ${CMAKE_OBJDUMP} x86_64-w64-mingw32-objdump objdump)
+if(NOT KORVANE_OBJDUMP)
+    # A compiler without the binary tools (MSVC): Qt's own windeployqt does the same job.
+    message(STATUS "No objdump: after cmake --install, run windeployqt on korvane.exe")
+    return()
+endif()
 install(CODE "
     set(KORVANE_DEPLOY_ROOTS \"$<TARGET_FILE:korvane>;$<TARGET_FILE:korvane_batch>;${plugin_files}\")
     set(KORVANE_DEPLOY_DIRS \"${dll_dirs}\")
