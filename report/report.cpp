@@ -58,17 +58,23 @@ std::optional<QByteArray> encodeReport(const QStringList& lines) {
 QString resultsFilePath() {
     // Computed on first use and kept, so that a change of HOME during a session cannot split the
     // reports over two files.
+    static const QString path = [] {
+        const QString folder = results_file_system::resultsFolder();
+        if (folder.isEmpty()) return QString();
 #ifdef Q_OS_WIN
-    static const QString path = QStringLiteral("d:\\1柱子钢筋计算结果.txt");
+        return folder + QStringLiteral("1柱子钢筋计算结果.txt");
 #else
-    static const QString path =
-        QDir(QDir::homePath()).filePath(QStringLiteral("1柱子钢筋计算结果.txt"));
+        return QDir(folder).filePath(QStringLiteral("1柱子钢筋计算结果.txt"));
 #endif
+    }();
     return path;
 }
 
 std::optional<FileError> writeReport(const ColumnDesign& record, QTime timeOfDay,
                                      const QString& path) {
+    if (path.isEmpty())
+        return FileError{results_file_system::kNoResultsFolder,
+                         QStringLiteral("无法确定结果文件的位置：没有主目录")};
     const std::optional<QByteArray> bytes = encodeReport(reportLines(record, timeOfDay));
     if (!bytes)
         return FileError{results_file_system::kNoCodePage936Form,

@@ -40,7 +40,8 @@ struct FileError {
 std::optional<FileError> appendToResultsFile(const QString& path, const QByteArray& bytes);
 
 // Where the results file lives on this system ("d:\1柱子钢筋计算结果.txt" on Windows, the file
-// "1柱子钢筋计算结果.txt" in the home directory elsewhere). Decided here and nowhere else.
+// "1柱子钢筋计算结果.txt" in the home directory elsewhere). Decided here and nowhere else. Empty
+// when the user has no home folder; a report to an empty path is an error that says so.
 QString resultsFilePath();
 
 // The report command without the drawing: builds, encodes and appends the report for `record`

@@ -3,6 +3,7 @@
 // calls underneath are in results_file_system_*.cpp.
 #include <QDir>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "report.h"
@@ -68,30 +69,46 @@ FileError failure(sys::ErrorNumber number, const QString& action, const QString&
     return {number, action.arg(QDir::toNativeSeparators(path)) + u'：' + reasonText(number)};
 }
 
-// Another copy of the program holds the lock for well under a second; whatever holds it longer is
-// reported as an error rather than left to freeze the window.
-sys::ErrorNumber lockWithin5Seconds(sys::OpenFile& file) {
+using Clock = std::chrono::steady_clock;
+
+// Opens the file and locks it. Another copy of the program holds the lock for well under a second;
+// whatever holds it longer than 5 s is reported as an error rather than left to freeze the window.
+// A file that a failed first report removed while this one waited for its lock is opened afresh,
+// so that no report goes into a file that has left its folder.
+struct Opened {
+    sys::ErrorNumber number;
+    QString action;  // holds %1 for the path
+};
+Opened openLocked(sys::OpenFile& file, const QString& path, bool& created) {
     using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = Clock::now() + 5s;
     for (;;) {
-        const sys::ErrorNumber number = file.tryLock();
-        if (number != sys::kLockedByAnother || std::chrono::steady_clock::now() >= deadline)
-            return number;
-        std::this_thread::sleep_for(1ms);
+        if (const sys::ErrorNumber number = file.open(path, created); number != sys::kSuccess)
+            return {number, number == sys::kNotARegularFile
+                                ? QStringLiteral("无法写入结果文件 %1")
+                                : QStringLiteral("无法打开结果文件 %1")};
+        sys::ErrorNumber number = file.tryLock();
+        while (number == sys::kLockedByAnother && Clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+            number = file.tryLock();
+        }
+        if (number != sys::kSuccess) return {number, QStringLiteral("无法锁定结果文件 %1")};
+        if (!file.removedFromItsFolder() || Clock::now() >= deadline) return {sys::kSuccess, {}};
+        file.close();
     }
 }
 
-// Writes all of `bytes`, continuing after short writes.
-sys::ErrorNumber writeAll(sys::OpenFile& file, const QByteArray& bytes) {
+// Writes all of `bytes`, continuing after short writes; `written` counts what reached the file.
+sys::ErrorNumber writeAll(sys::OpenFile& file, const QByteArray& bytes, std::uint64_t& written) {
     const char* next = bytes.constData();
     auto left = static_cast<std::size_t>(bytes.size());
     while (left > 0) {
-        std::size_t written = 0;
-        if (const sys::ErrorNumber number = file.write(next, left, written);
-            number != sys::kSuccess)
+        std::size_t done = 0;
+        if (const sys::ErrorNumber number = file.write(next, left, done); number != sys::kSuccess)
             return number;
-        next += written;
-        left -= written;
+        next += done;
+        left -= done;
+        written += done;
     }
     return sys::kSuccess;
 }
@@ -100,21 +117,19 @@ sys::ErrorNumber writeAll(sys::OpenFile& file, const QByteArray& bytes) {
 
 std::optional<FileError> appendToResultsFile(const QString& path, const QByteArray& bytes) {
     sys::OpenFile file;
-    if (const sys::ErrorNumber number = file.open(path); number != sys::kSuccess)
-        return failure(number,
-                       number == sys::kNotARegularFile ? QStringLiteral("无法写入结果文件 %1")
-                                                       : QStringLiteral("无法打开结果文件 %1"),
-                       path);
+    bool created = false;
+    if (const Opened opened = openLocked(file, path, created); opened.number != sys::kSuccess) {
+        // A file made for this report goes again with it; the folder is left as it was.
+        if (created) file.removeFromItsFolder(path);
+        return failure(opened.number, opened.action, path);
+    }
 
-    if (const sys::ErrorNumber number = lockWithin5Seconds(file); number != sys::kSuccess)
-        return failure(number, QStringLiteral("无法锁定结果文件 %1"), path);
-
-    // Under the lock the length cannot change except by our own write.
     std::uint64_t before = 0;
     if (const sys::ErrorNumber number = file.length(before); number != sys::kSuccess)
         return failure(number, QStringLiteral("无法读取结果文件 %1 的长度"), path);
 
-    sys::ErrorNumber number = writeAll(file, bytes);
+    std::uint64_t written = 0;
+    sys::ErrorNumber number = writeAll(file, bytes, written);
     QString action = QStringLiteral("无法写入结果文件 %1");
     if (number == sys::kSuccess) {
         number = file.flush();
@@ -122,10 +137,18 @@ std::optional<FileError> appendToResultsFile(const QString& path, const QByteArr
     }
     if (number == sys::kSuccess) return std::nullopt;
 
-    // A report reaches the file whole or not at all; the earlier bytes were never touched.
+    // A report reaches the file whole or not at all. The lock keeps other copies of the program
+    // out, but not a program that appends without locking: the file is cut back only while it
+    // still ends with this report's bytes, so that nobody else's bytes are cut away.
     FileError error = failure(number, action, path);
-    if (file.cutBack(before) != sys::kSuccess)
+    std::uint64_t now = 0;
+    if (file.length(now) != sys::kSuccess || now != before + written) {
+        error.description += QStringLiteral("；另一个程序同时写入了文件，报告的一部分留在了文件中");
+    } else if (written > 0 && file.cutBack(before) != sys::kSuccess) {
         error.description += QStringLiteral("；报告的一部分留在了文件中");
+    } else if (created && before == 0) {
+        file.removeFromItsFolder(path);
+    }
     return error;
 }
 

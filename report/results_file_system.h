@@ -42,6 +42,12 @@ Reason reasonOf(ErrorNumber number);
 extern const ErrorNumber kNotARegularFile;    // a path that names something other than a file
 extern const ErrorNumber kLockedByAnother;    // the lock was still held by another at the deadline
 extern const ErrorNumber kNoCodePage936Form;  // a report character without a code page 936 form
+extern const ErrorNumber kNoResultsFolder;    // no folder for the results file (no home folder)
+
+// The folder of the results file: the root of drive D: on Windows, the user's home folder
+// elsewhere (from HOME, or from the user database when HOME is unset or empty); empty when there is
+// none.
+QString resultsFolder();
 
 // An open results file; closing it (on destruction) releases the lock.
 class OpenFile {
@@ -51,12 +57,20 @@ class OpenFile {
     OpenFile& operator=(const OpenFile&) = delete;
     ~OpenFile();
 
-    // Opens `path` for writing at its end, creating it when absent; the handle is not inherited by
-    // programs this one starts. Fails with kNotARegularFile for anything but a file on a disk.
-    ErrorNumber open(const QString& path);
+    // Opens `path` for writing at its end, creating it when absent (`created` says so); the
+    // handle is not inherited by programs this one starts. Fails with kNotARegularFile for anything
+    // but a file on a disk.
+    ErrorNumber open(const QString& path, bool& created);
+    void close();
     // One attempt at an exclusive lock on the whole file that does not wait; kLockedByAnother
-    // when someone else holds one.
+    // when someone else holds one. Every kind of lock the system has is taken, so that a program
+    // using any one of them is kept out.
     ErrorNumber tryLock();
+    // Whether the open file has been removed from its folder (or is about to be) since it was
+    // opened, by a writer whose first report failed.
+    bool removedFromItsFolder();
+    // Removes the open file from its folder, while it is still the file that `path` names.
+    void removeFromItsFolder(const QString& path);
     // The file's length, with the position for the next write there.
     ErrorNumber length(std::uint64_t& bytes);
     // Writes some of the bytes at the end; `written` > 0 on success.

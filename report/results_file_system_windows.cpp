@@ -1,5 +1,5 @@
 // The results file's system calls on Windows: CreateFileW, LockFileEx, GetFileSizeEx, WriteFile,
-// FlushFileBuffers, SetEndOfFile.
+// FlushFileBuffers, SetEndOfFile, and a delete on close for a file that a failed report made.
 #include <QDir>
 
 #include "results_file_system.h"
@@ -14,6 +14,11 @@ namespace korvane::results_file_system {
 const ErrorNumber kNotARegularFile = ERROR_INVALID_FUNCTION;
 const ErrorNumber kLockedByAnother = ERROR_LOCK_VIOLATION;
 const ErrorNumber kNoCodePage936Form = ERROR_NO_UNICODE_TRANSLATION;
+const ErrorNumber kNoResultsFolder = ERROR_PATH_NOT_FOUND;
+
+QString resultsFolder() {
+    return QStringLiteral("d:\\");
+}
 
 Reason reasonOf(ErrorNumber number) {
     switch (static_cast<DWORD>(number)) {
@@ -50,6 +55,8 @@ Reason reasonOf(ErrorNumber number) {
 
 namespace {
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 HANDLE handleOf(std::intptr_t native) {
     return reinterpret_cast<HANDLE>(native);
 }
@@ -61,17 +68,25 @@ ErrorNumber lastError() {
 }  // namespace
 
 OpenFile::~OpenFile() {
-    if (handleOf(m_native) != INVALID_HANDLE_VALUE) CloseHandle(handleOf(m_native));
+    close();
 }
 
-ErrorNumber OpenFile::open(const QString& path) {
+void OpenFile::close() {
+    if (handleOf(m_native) != INVALID_HANDLE_VALUE) CloseHandle(handleOf(m_native));
+    m_native = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+}
+
+ErrorNumber OpenFile::open(const QString& path, bool& created) {
+    close();
     const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
-    // Write access rather than append-only, so that a failed write can be cut back; others may
-    // read the file meanwhile, and the lock keeps other writers out. Handles are not inherited
-    // unless asked for, so a program started later cannot hold the lock.
-    const HANDLE handle =
-        CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Write access rather than append-only, so that a failed write can be cut back. Others may
+    // open the file meanwhile, as readers usually do, and the lock (which Windows enforces on
+    // every reader and writer of the range) keeps them out only while the report is written.
+    // Sharing deletion lets a file made for a failed report be removed through a second handle.
+    // Handles are not inherited unless asked for, so a program started later cannot hold the lock.
+    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    created = handle != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
     if (handle == INVALID_HANDLE_VALUE) {
         const ErrorNumber number = lastError();
         // Windows refuses a folder as "access denied"; say what it is.
@@ -92,6 +107,32 @@ ErrorNumber OpenFile::tryLock() {
                       MAXDWORD, MAXDWORD, &whole)
                ? kSuccess
                : lastError();
+}
+
+bool OpenFile::removedFromItsFolder() {
+    FILE_STANDARD_INFO info{};
+    return GetFileInformationByHandleEx(handleOf(m_native), FileStandardInfo, &info, sizeof info) &&
+           info.DeletePending;
+}
+
+void OpenFile::removeFromItsFolder(const QString& path) {
+    // A second handle with the right to delete, only now: asking for it on every open would shut
+    // out every reader that does not share deletion. It must lead to this very file.
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const HANDLE remover = CreateFileW(native.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (remover == INVALID_HANDLE_VALUE) return;
+    BY_HANDLE_FILE_INFORMATION open{}, named{};
+    if (GetFileInformationByHandle(handleOf(m_native), &open) &&
+        GetFileInformationByHandle(remover, &named) &&
+        open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+        open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow) {
+        // Gone when the last handle closes, which is this program's own.
+        FILE_DISPOSITION_INFO disposition{};
+        disposition.DeleteFile = TRUE;
+        SetFileInformationByHandle(remover, FileDispositionInfo, &disposition, sizeof disposition);
+    }
+    CloseHandle(remover);
 }
 
 ErrorNumber OpenFile::length(std::uint64_t& bytes) {

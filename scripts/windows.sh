@@ -31,7 +31,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-windows.XXXXXX")
 prefix=${WINEPREFIX:-$(korvane_cache_dir)/wine-prefix}
 small_disk=""
 cleanup() {
-    [[ -n $small_disk ]] && { rm -f "$prefix/dosdevices/r:"; korvane_sudo umount "$small_disk"; }
+    if [[ -n $small_disk ]]; then
+        rm -f "$prefix/dosdevices/r:"
+        korvane_sudo umount -l "$small_disk" || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -66,7 +69,8 @@ fresh() {
     env -u WINEPATH WINEPREFIX="$work/fresh-prefix" WINEDEBUG=-all \
         WINEDLLOVERRIDES='mscoree=;mshtml=' /usr/lib/wine/wine64 "$@"
 }
-fresh wineboot -i >/dev/null 2>&1
+fresh wineboot -i >/dev/null 2>&1 ||
+    { echo "windows: a fresh Wine prefix could not be set up in $work/fresh-prefix" >&2; exit 1; }
 # The sample schedule has a faulting row on purpose, so both end with status 1.
 linux_status=0 windows_status=0
 fresh "$app/korvane-batch.exe" samples/schedule.csv >"$work/windows.csv" || windows_status=$?
@@ -78,7 +82,7 @@ fi
 
 # The window must open: under a virtual display, within 30 s, with its title. A Wine session that
 # was started without a display never gets one: let the last one end first.
-WINEPREFIX="$work/fresh-prefix" wineserver -w
+WINEPREFIX="$work/fresh-prefix" wineserver -w || true
 window_opens() {
     "$@" &
     local pid=$! status=0

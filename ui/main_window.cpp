@@ -79,11 +79,16 @@ QLabel* makeLabel(QWidget* container, const QString& name, layout::Place place,
     return label;
 }
 
-// The results file as the note names it: in the home folder, the way its owner writes that.
+// The results file as the note names it, the way the system's users write paths: on Unix a file in
+// the home folder under "~/"; Windows has no such shorthand, so there the note gives the whole path
+// with its drive, exactly as the report command opens it.
 QString noteLocation(const QString& path) {
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(path);
+#else
     const QString home = QDir::homePath() + u'/';
-    const QString shown = path.startsWith(home) ? u"~/"_s + path.mid(home.size()) : path;
-    return QDir::toNativeSeparators(shown);
+    return path.startsWith(home) ? u"~/"_s + path.mid(home.size()) : path;
+#endif
 }
 
 QLineEdit* makeBox(QWidget* container, const QString& name, layout::Place place,
@@ -171,7 +176,7 @@ void MainWindow::createLabels(QWidget* surface) {
     for (std::size_t i = 0; i < m_Label1.size(); ++i)
         m_Label1[i] = makeLabel(surface, indexed(u"Label1"_s, i), layout::kLabel1[i], {});
 
-    // The note names the file where it really is, not the designed drive D:.
+    // The note names the file where the report command really writes it.
     m_Label4 = makeLabel(
         surface, u"Label4"_s, layout::kLabel4,
         text(layout::kNoteBeforePath) + noteLocation(m_resultsPath) + text(layout::kNoteAfterPath));

@@ -12,6 +12,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -34,6 +35,11 @@ using namespace korvane;
 static void PrintTo(const QByteArray& bytes, std::ostream* out) {
     *out << ::testing::PrintToString(bytes.toStdString());
 }
+QT_BEGIN_NAMESPACE
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
+QT_END_NAMESPACE
 
 namespace {
 
@@ -121,7 +127,9 @@ std::optional<FileError> inChild(const std::function<std::optional<FileError>()>
 // The helper program, started with `args`; its standard output is read, its input written.
 class Helper {
   public:
-    explicit Helper(const QStringList& args) {
+    explicit Helper(const QStringList& args, const QProcessEnvironment& environment =
+                                                 QProcessEnvironment::systemEnvironment()) {
+        m_process.setProcessEnvironment(environment);
         m_process.start(QStringLiteral(KORVANE_RESULTS_FILE_HELPER), args);
         EXPECT_TRUE(m_process.waitForStarted(30000)) << m_process.errorString().toStdString();
     }
@@ -135,12 +143,16 @@ class Helper {
         return m_process.read(text.size()) == text;
     }
     void go() { m_process.write("go\n"); }
-    // What `append` returned, once it has ended.
-    std::optional<FileError> result() {
+    // All it said, once it has ended.
+    QByteArray output() {
         m_process.closeWriteChannel();
         EXPECT_TRUE(m_process.waitForFinished(120000));
         EXPECT_EQ(m_process.exitCode(), 0);
-        const QByteArray message = m_process.readAllStandardOutput();
+        return m_process.readAllStandardOutput();
+    }
+    // What `append` returned, once it has ended.
+    std::optional<FileError> result() {
+        const QByteArray message = output();
         if (message == "ok") return std::nullopt;
         const qsizetype newline = message.indexOf('\n');
         return FileError{message.left(newline).toInt(),
@@ -294,20 +306,60 @@ TEST_F(ReportFile, ReadOnlyFileIsRefusedAndKeepsItsBytes) {
 
 // A file size limit is a POSIX matter; on Windows only the disk's room limits a file.
 #ifndef _WIN32
-TEST_F(ReportFile, FileSizeLimitMidWriteLeavesExactlyTheEarlierBytes) {
-    const QByteArray earlier(100, 'x');
-    writeBytes(path(), earlier);
+// A first report that fails takes the file it made with it: the folder is left as it was.
+TEST_F(ReportFile, FileSizeLimitMidWriteLeavesExactlyTheEarlierBytesOrNoFile) {
     constexpr rlim_t kRoom = 200;  // well inside one report, so the write is cut part way
     ASSERT_GT(golden().size(), static_cast<qsizetype>(kRoom));
-    const QString file = path();
-    const std::optional<FileError> error = inChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(earlier.size()) + kRoom, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        return writeReport(calculated(kDefaultInputs), kWorkedTime, file);
-    });
-    expectError(error, EFBIG, QStringLiteral("无法写入结果文件"), file, QStringLiteral("文件过大"));
-    EXPECT_EQ(readBytes(file), earlier);
+    const struct {
+        const char* name;
+        std::optional<QByteArray> earlier;
+        rlim_t room;
+    } cases[] = {{"earlier bytes", QByteArray(100, 'x'), kRoom},
+                 {"first report", std::nullopt, kRoom},
+                 {"first report, no room at all", std::nullopt, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path();
+        QFile::remove(file);
+        if (c.earlier) writeBytes(file, *c.earlier);
+        const std::optional<FileError> error = inChild([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(c.earlier.value_or("").size()) + c.room,
+                               RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            return writeReport(calculated(kDefaultInputs), kWorkedTime, file);
+        });
+        expectError(error, EFBIG, QStringLiteral("无法写入结果文件"), file,
+                    QStringLiteral("文件过大"));
+        EXPECT_EQ(QFile::exists(file), c.earlier.has_value());
+        if (c.earlier) {
+            EXPECT_EQ(readBytes(file), *c.earlier);
+        }
+    }
+}
+
+// Without HOME the results file is in the home folder of the user database, never in the root
+// folder; a user with no home folder at all gets an error, not a file in "/".
+TEST(ReportWhere, ResultsFileWithoutHomeIsInTheUsersHomeFolder) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const QString expected =
+        QDir(QFile::decodeName(user->pw_dir)).filePath(QStringLiteral("1柱子钢筋计算结果.txt"));
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "HOME empty" : "HOME unset");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("HOME"));
+        if (empty) environment.insert(QStringLiteral("HOME"), QString());
+        Helper where({QStringLiteral("where")}, environment);
+        EXPECT_EQ(QString::fromUtf8(where.output()), expected);
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can become a user without a home folder";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("HOME"));
+    constexpr uid_t kUnlistedUser = 54321;
+    ASSERT_EQ(::getpwuid(kUnlistedUser), nullptr);
+    Helper where({QStringLiteral("where"), QString::number(kUnlistedUser)}, environment);
+    EXPECT_EQ(where.output(), QByteArray());
 }
 
 #endif
@@ -319,18 +371,45 @@ TEST(Report, CharacterWithoutACodePage936FormIsRefusedNotReplaced) {
               QByteArray("\xd6\xf9\xd7\xd3\xb8\xd6\xbd\xee\r\n"));
 }
 
-TEST_F(ReportFile, LockHeldByAnotherProgramIsReportedAfterFiveSecondsAndChangesNothing) {
+// Another copy of the program, or a program that knows only one kind of lock.
+class LockHeldByAnother : public ReportFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LockHeldByAnother, IsReportedAfterFiveSecondsAndChangesNothing) {
     const QByteArray earlier = "earlier report\r\n";
     writeBytes(path(), earlier);
-    Helper holder({QStringLiteral("hold"), path()});
-    ASSERT_TRUE(holder.said("locked\n"));
-    QElapsedTimer waited;
-    waited.start();
-    expectError(writeReport(calculated(kDefaultInputs), kWorkedTime, path()),
-                results_file_system::kLockedByAnother, QStringLiteral("无法锁定结果文件"), path(),
-                QStringLiteral("文件正被另一个程序锁定"));
-    EXPECT_GE(waited.elapsed(), 4900);
+    QStringList args{QStringLiteral("hold"), path()};
+    if (*GetParam()) args << QString::fromLatin1(GetParam());
+    {
+        Helper holder(args);
+        ASSERT_TRUE(holder.said("locked\n"));
+        QElapsedTimer waited;
+        waited.start();
+        expectError(writeReport(calculated(kDefaultInputs), kWorkedTime, path()),
+                    results_file_system::kLockedByAnother, QStringLiteral("无法锁定结果文件"),
+                    path(), QStringLiteral("文件正被另一个程序锁定"));
+        EXPECT_GE(waited.elapsed(), 4900);
+    }
+    // Read once the holder has gone: on Windows a lock keeps readers out too.
     EXPECT_EQ(readBytes(path()), earlier);
+}
+
+// Windows has one kind of file lock; POSIX systems have flock and record locks, which do not see
+// each other.
+#ifdef _WIN32
+#define KORVANE_LOCK_KINDS ""
+#else
+#define KORVANE_LOCK_KINDS "", "flock", "record"
+#endif
+INSTANTIATE_TEST_SUITE_P(Kinds, LockHeldByAnother, ::testing::Values(KORVANE_LOCK_KINDS),
+                         [](const auto& kind) {
+                             return std::string(*kind.param ? kind.param : "program");
+                         });
+
+TEST(ReportWhere, NoResultsFolderIsAnErrorThatSaysSo) {
+    const std::optional<FileError> error = writeReport(ColumnDesign{}, kWorkedTime, QString());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->number, results_file_system::kNoResultsFolder);
+    EXPECT_EQ(error->description, QStringLiteral("无法确定结果文件的位置：没有主目录"));
 }
 
 TEST_F(ReportFile, TwoProcessesAppendingAtOnceLeaveWholeReportsInTheirOwnOrder) {
@@ -367,7 +446,7 @@ TEST_F(ReportFile, TwoProcessesAppendingAtOnceLeaveWholeReportsInTheirOwnOrder) 
 
 // A full disk needs a small file system of its own, which only a privileged set-up can mount:
 // KORVANE_SMALL_DISK names an empty folder (or drive) on one, and the test is skipped without it.
-TEST(ReportDisk, FullDiskMidWriteLeavesExactlyTheEarlierBytes) {
+TEST(ReportDisk, FullDiskMidWriteLeavesExactlyTheEarlierBytesOrNoFile) {
     const QString disk = qEnvironmentVariable("KORVANE_SMALL_DISK");
     if (disk.isEmpty()) GTEST_SKIP() << "KORVANE_SMALL_DISK names no small file system";
     const QString file = QDir(disk).filePath(QStringLiteral("1柱子钢筋计算结果.txt"));
@@ -377,26 +456,36 @@ TEST(ReportDisk, FullDiskMidWriteLeavesExactlyTheEarlierBytes) {
         QFile::remove(filler);
     });
     // The earlier bytes end just short of a block, and the filler takes every block left, so the
-    // report's first bytes fit and the rest does not: the write stops part way.
+    // report's first bytes fit and the rest does not: the write stops part way. A first report
+    // finds no room at all.
     constexpr qsizetype kBlock = 4096;
     constexpr qsizetype kRoom = 100;
-    const QByteArray earlier(kBlock - kRoom, 'x');
-    writeBytes(file, earlier);
-    {
-        QFile fill(filler);
-        ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(kBlock, 'f');
-        while (fill.write(block) == kBlock) {
+    for (const bool first : {false, true}) {
+        SCOPED_TRACE(first ? "first report" : "earlier bytes");
+        const QByteArray earlier(kBlock - kRoom, 'x');
+        if (!first) writeBytes(file, earlier);
+        {
+            QFile fill(filler);
+            ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(kBlock, 'f');
+            while (fill.write(block) == kBlock) {
+            }
+            while (fill.write("f", 1) == 1) {
+            }
         }
-        while (fill.write("f", 1) == 1) {
+        const std::optional<FileError> error =
+            writeReport(calculated(kDefaultInputs), kWorkedTime, file);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->number == kDiskFull[0] || error->number == kDiskFull[1])
+            << error->number;
+        EXPECT_EQ(error->description, QStringLiteral("无法写入结果文件 ") +
+                                          QDir::toNativeSeparators(file) +
+                                          QStringLiteral("：磁盘空间不足"));
+        EXPECT_EQ(QFile::exists(file), !first);
+        if (!first) {
+            EXPECT_EQ(readBytes(file), earlier);
         }
+        QFile::remove(file);
+        QFile::remove(filler);
     }
-    const std::optional<FileError> error =
-        writeReport(calculated(kDefaultInputs), kWorkedTime, file);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->number == kDiskFull[0] || error->number == kDiskFull[1]) << error->number;
-    EXPECT_EQ(error->description, QStringLiteral("无法写入结果文件 ") +
-                                      QDir::toNativeSeparators(file) +
-                                      QStringLiteral("：磁盘空间不足"));
-    EXPECT_EQ(readBytes(file), earlier);
 }

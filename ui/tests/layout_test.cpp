@@ -1,6 +1,7 @@
 // The window against its design table: every control's kind, container, place in pixels (twips
-// divided by 15) and start-up text, also after the window has been enlarged; then the window
-// itself, its menus, the tab chain round from T(8) and the two pictures.
+// divided by 15) and start-up text, also after the window has been enlarged; the usage note's name
+// for the results file; then the window itself, its menus, the tab chain round from T(8) and the
+// two pictures.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -22,8 +23,18 @@ using korvane::MainWindow;
 
 namespace {
 
-const QString kNote =
-    u"软件使用说明：计算结果文件见~/1柱子钢筋计算结果.txt 本软件作者不对使用者使用本软件所发生任何后果承担法律责任。"_s;
+// The usage note around the results file's name.
+QString note(const QString& resultsFile) {
+    return u"软件使用说明：计算结果文件见"_s + resultsFile +
+           u" 本软件作者不对使用者使用本软件所发生任何后果承担法律责任。"_s;
+}
+
+// The program's own results file, as its note names it.
+#ifdef Q_OS_WIN
+const QString kResultsFileShown = u"d:\\1柱子钢筋计算结果.txt"_s;
+#else
+const QString kResultsFileShown = u"~/1柱子钢筋计算结果.txt"_s;
+#endif
 
 QString shownText(const QWidget* control) {
     if (auto* box = qobject_cast<const QLineEdit*>(control)) return box->text();
@@ -54,7 +65,7 @@ class LayoutTest : public QObject {
 
   private slots:
     void initTestCase() {
-        m_window = std::make_unique<MainWindow>(QDir::homePath() + u"/1柱子钢筋计算结果.txt"_s);
+        m_window = std::make_unique<MainWindow>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
@@ -101,7 +112,7 @@ class LayoutTest : public QObject {
         row("Text1(3)", "QLineEdit", "window", {264, 104, 57, 18}, u"0.55"_s);
         row("Label1(0)", "QLabel", "window", {192, 136, 129, 49}, {});
         row("Label1(1)", "QLabel", "window", {184, 200, 137, 49}, {});
-        row("Label4", "QLabel", "window", {192, 264, 145, 73}, kNote);
+        row("Label4", "QLabel", "window", {192, 264, 145, 73}, note(kResultsFileShown));
         row("Label5", "QLabel", "window", {336, 216, 201, 73}, QString(39, u' ') + u"Korvane"_s);
         row("Picture1", "QFrame", "window", {328, 16, 209, 161}, {});
         row("csh", "QPushButton", "window", {336, 320, 89, 49}, u"初始化数据"_s);
@@ -144,6 +155,29 @@ class LayoutTest : public QObject {
             for (const QString& word : text.split(u' '))
                 QVERIFY(control->fontMetrics().horizontalAdvance(word) <= place.width() - 4);
         }
+    }
+
+    // Wherever the results file lies, the note names it the way the system's users write paths.
+    void noteNamesTheResultsFile_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        const QString home = QDir::homePath();
+#ifdef Q_OS_WIN
+        QTest::newRow("home folder")
+            << home + u"/报告/1.txt"_s << QDir::toNativeSeparators(home) + u"\\报告\\1.txt"_s;
+        QTest::newRow("other drive") << u"e:/报告/1.txt"_s << u"e:\\报告\\1.txt"_s;
+#else
+        QTest::newRow("home folder") << home + u"/报告/1.txt"_s << u"~/报告/1.txt"_s;
+        QTest::newRow("beside the home folder") << home + u"2/1.txt"_s << home + u"2/1.txt"_s;
+        QTest::newRow("elsewhere") << u"/srv/报告/1.txt"_s << u"/srv/报告/1.txt"_s;
+#endif
+    }
+
+    void noteNamesTheResultsFile() {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        const MainWindow window(path);
+        QCOMPARE(window.findChild<QLabel*>(u"Label4"_s)->text(), note(shown));
     }
 
     void window() {
