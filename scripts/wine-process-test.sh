@@ -12,6 +12,7 @@ qt=$2
 program=$3
 [[ -f $program ]] || { echo "${0##*/}: no program $program" >&2; exit 1; }
 results=1柱子钢筋计算结果.txt
+golden=$KORVANE_SCRIPTS/../report/tests/default_report.txt
 
 korvane_wine_desktop "$qt"
 
@@ -50,6 +51,10 @@ run_case() {
         { echo "$crlf of $(wc -l <"$file") lines end in CR LF, not $lines of $lines" >&2; return 1; }
     cmp -s <(tail -c 20 "$file") <(printf '1845.438\r\n1845.438\r\n') ||
         { echo "the report does not end with As twice:" >&2; tail -n 3 "$file" | od -c >&2; return 1; }
+    # Byte for byte the report the Linux build writes for the same record, but for the time of day:
+    # the golden file's time goes in place of this run's.
+    cmp <(sed $'2s/^#[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#\r$/#14:05:09#\r/' "$file") "$golden" >&2 ||
+        { echo "the report differs from $golden beyond its time line" >&2; return 1; }
 }
 
 passed=0
