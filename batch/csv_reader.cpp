@@ -46,7 +46,7 @@ bool CsvReader::next(std::vector<std::string_view>& fields) {
         // yet read to its end, goes to the framing below.
         char* const begin = m_buf.get() + m_begin;
         auto* const lf = static_cast<char*>(std::memchr(begin, '\n', m_end - m_begin));
-        if (lf && static_cast<std::size_t>(lf - begin) <= kMaxRecordBytes) {
+        if (lf && recordBytes(static_cast<std::size_t>(lf - m_buf.get())) <= kMaxRecordBytes) {
             char* const stop = lf > begin && lf[-1] == '\r' ? lf - 1 : lf;
             if (stop == begin || splitPlain(begin, stop, fields)) {
                 m_recordLine = m_nextLine++;
@@ -106,22 +106,31 @@ bool CsvReader::frameRecord(std::size_t& end) {
             }
             pos = static_cast<std::size_t>(stop - buf);
             if (lf) {
-                if (pos - m_begin > kMaxRecordBytes) throw tooLong();
+                if (recordBytes(pos) > kMaxRecordBytes) throw tooLong();
                 end = pos;
                 m_nextLine += innerLines + 1;
                 return true;
             }
         }
-        if (m_end - m_begin > kMaxRecordBytes) throw quoted ? unclosed(opening) : tooLong();
+        // A CR last in the buffer may be the start of the line end that the next read completes.
+        if (recordBytes(m_end) > kMaxRecordBytes) throw quoted ? unclosed(opening) : tooLong();
         if (!refill(pos, opening)) {
             if (quoted) throw unclosed(opening);
             if (m_begin == m_end) return false;
-            if (m_end - m_begin > kMaxRecordBytes) throw tooLong();
+            if (recordBytes(m_end) > kMaxRecordBytes) throw tooLong();
             end = m_end;
             m_nextLine += innerLines;
             return true;
         }
     }
+}
+
+// The length of the record from m_begin up to `end`, where an LF or the end of the input stands,
+// less a CR just before it: that CR belongs to the line end, as next() leaves it out of the last
+// field.
+std::size_t CsvReader::recordBytes(std::size_t end) const {
+    const bool cr = end > m_begin && m_buf[end - 1] == '\r';
+    return end - m_begin - (cr ? 1 : 0);
 }
 
 CsvError CsvReader::tooLong() const {

@@ -48,8 +48,8 @@ class FdSource : public ByteSource {
 // quote left open are errors.
 class CsvReader {
   public:
-    // A record beyond this size stops the reading, so that a quote left open cannot make the
-    // reader swallow the rest of a large file.
+    // A record beyond this size, its line end not counted, stops the reading, so that a quote
+    // left open cannot make the reader swallow the rest of a large file.
     static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 
     explicit CsvReader(ByteSource& source, std::size_t chunkSize = std::size_t{1} << 18);
@@ -66,6 +66,7 @@ class CsvReader {
   private:
     bool frameRecord(std::size_t& end);
     bool refill(std::size_t& scanPos, std::size_t& mark);
+    std::size_t recordBytes(std::size_t end) const;
     CsvError tooLong() const;
     CsvError unclosed(std::size_t opening) const;
     static bool splitPlain(const char* begin, const char* end,

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "calculation.h"
+#include "column_design.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "schedule.h"
@@ -23,16 +25,17 @@ constexpr int kAllCompleted = 0;
 constexpr int kSomeFaulted = 1;
 constexpr int kFailed = 2;
 
-constexpr std::string_view kUsage =
+// The help text around its two lists, the inputs and the output columns.
+constexpr std::string_view kUsageBeforeInputs =
     "Usage: korvane-batch [FILE]\n"
     "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
     "\n"
     "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
     "the results as CSV to standard output. The first row is the header; it names each input\n"
-    "column exactly once, in any order:\n"
-    "  N (kN), M (kN*m), L (m), b, h (mm), fc, fy (N/mm2), a_s (mm), eps_u, Es (N/mm2), zeta_b\n"
-    "Each row gets a fresh calculation. The output holds the other columns as they are, then\n"
-    "  N,Nb,M,b,h,a_s,L,fc,fy,Es,eps_u,h0,As,ei,e,e0,eta,ea,zeta1,zeta2,zeta_b,zeta\n"
+    "column exactly once, in any order:\n";
+constexpr std::string_view kUsageBeforeOutputs =
+    "Each row gets a fresh calculation. The output holds the other columns as they are, then\n";
+constexpr std::string_view kUsageAfterOutputs =
     "in N, mm and N/mm2, then case (large, large-nb or small) and fault (empty, or for example\n"
     "\"division by zero at e0\").\n"
     "\n"
@@ -41,6 +44,35 @@ constexpr std::string_view kUsage =
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
+
+// The lists come from the calculation's own tables. A run of inputs typed in one unit names the
+// unit once, after the last of them: "b, h (mm)".
+std::string usage() {
+    std::string text(kUsageBeforeInputs);
+    text += "  ";
+    for (std::size_t i = 0; i < korvane::kInputCount; ++i) {
+        const std::string_view unit = korvane::kInputs[i].unit;
+        if (i > 0) text += ", ";
+        text += korvane::kInputNames[i];
+        const bool sameUnitNext =
+            i + 1 < korvane::kInputCount && korvane::kInputs[i + 1].unit == unit;
+        if (!unit.empty() && !sameUnitNext) {
+            text += " (";
+            text += unit;
+            text += ')';
+        }
+    }
+    text += '\n';
+    text += kUsageBeforeOutputs;
+    text += "  ";
+    for (const korvane::FieldInfo& field : korvane::kFields) {
+        if (&field != &korvane::kFields.front()) text += ',';
+        text += field.name;
+    }
+    text += '\n';
+    text += kUsageAfterOutputs;
+    return text;
+}
 
 void say(std::string_view text) {
     sys::writeMessage(text);
@@ -108,7 +140,8 @@ int run(const std::vector<sys::Argument>& args) {
     for (const sys::Argument& given : args) {
         const std::string_view arg = given.text;
         if (!optionsEnd && arg == "--help") {
-            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+            const std::string text = usage();
+            std::fwrite(text.data(), 1, text.size(), stdout);
             return std::fflush(stdout) == 0 ? kAllCompleted : kFailed;
         }
         if (!optionsEnd && arg == "--version") {
@@ -147,18 +180,15 @@ int run(const std::vector<sys::Argument>& args) {
     std::string failure;
     ScheduleResult result;
     try {
-        result = runSchedule(reader, writer, [&](std::uint64_t rows) { progress.update(rows); });
-    } catch (const CsvError& e) {
-        failure = name + ":" + std::to_string(e.line()) + ": " + e.what();
-    } catch (const std::system_error& e) {
-        failure = "cannot read " + name + ": " + e.code().message();
-    } catch (const OutputError& e) {
-        progress.finish();
-        say(std::string("korvane-batch: cannot write the results: ") + e.what() + "\n");
-        return kFailed;
-    }
-    // The rows before a failure are written before it is reported.
-    try {
+        try {
+            result =
+                runSchedule(reader, writer, [&](std::uint64_t rows) { progress.update(rows); });
+        } catch (const CsvError& e) {
+            failure = name + ":" + std::to_string(e.line()) + ": " + e.what();
+        } catch (const std::system_error& e) {
+            failure = "cannot read " + name + ": " + e.code().message();
+        }
+        // The rows before a failure are written before it is reported.
         writer.flush();
     } catch (const OutputError& e) {
         progress.finish();
@@ -183,6 +213,7 @@ int main(int argc, char** argv) {
 #endif
     try {
         sys::useBinaryStandardStreams();
+        sys::failOversizeWrites();
         return run(sys::arguments(argc, argv));
     } catch (const std::exception& e) {
         say(std::string("korvane-batch: ") + e.what() + "\n");

@@ -17,15 +17,11 @@
 namespace korvane::batch {
 namespace {
 
-// The input columns, in the order of InputTexts.
-constexpr std::array<std::string_view, kInputCount> kInputColumns{
-    "N", "M", "L", "b", "h", "fc", "fy", "a_s", "eps_u", "Es", "zeta_b"};
-
 constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
 
 // Every text that a row's own fields can hold fits in a chunk, so that one fixed-size copy
-// moves it: "-0.0000123456789" and "-123456780000000" are the longest numbers.
-constexpr std::size_t kChunk = 16;
+// moves it: a number's text is never longer than the room writeNumberText asks for.
+constexpr std::size_t kChunk = kNumberTextMax;
 
 struct Text {
     char chars[kChunk];
@@ -133,8 +129,7 @@ Layout readHeader(const std::vector<std::string_view>& header, std::int64_t line
     layout.width = header.size();
     for (std::size_t f = 0; f < header.size(); ++f) {
         const auto input = static_cast<std::size_t>(
-            std::find(kInputColumns.begin(), kInputColumns.end(), header[f]) -
-            kInputColumns.begin());
+            std::find(kInputNames.begin(), kInputNames.end(), header[f]) - kInputNames.begin());
         if (input == kInputCount) {
             layout.carried.push_back(f);
             continue;
@@ -147,14 +142,17 @@ Layout readHeader(const std::vector<std::string_view>& header, std::int64_t line
         layout.inputField[input] = f;
     }
     std::string missing;
+    std::string all;
     for (std::size_t input = 0; input < kInputCount; ++input) {
+        if (!all.empty()) all += ',';
+        all += kInputNames[input];
         if (layout.inputField[input] != kUnset) continue;
         if (!missing.empty()) missing += ", ";
-        missing += kInputColumns[input];
+        missing += kInputNames[input];
     }
     if (!missing.empty())
         throw CsvError(line, "the header lacks the input column(s) " + missing +
-                                 "; it needs each of N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b once");
+                                 "; it needs each of " + all + " once");
     return layout;
 }
 
@@ -198,8 +196,8 @@ ScheduleResult runSchedule(CsvReader& in, CsvWriter& out,
             for (std::size_t i = 0; i < kFields.size(); ++i) {
                 const FieldInfo& info = kFields[i];
                 tail.separate();
-                // Nb is never computed on the direct large-eccentricity path.
-                if (info.member != &ColumnDesign::Nb || outcome.designCase != DesignCase::Large)
+                // A field that the calculation did not write stays empty.
+                if (written(outcome.designCase, info.member))
                     numbers[i].write(tail, record.*info.member);
             }
             const Text& name = caseName(outcome.designCase);

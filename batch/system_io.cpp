@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -176,6 +177,12 @@ ProgressTerminal::ProgressTerminal(int fd) : m_fd(fd), m_active(isatty(fd) == 1)
 void ProgressTerminal::restore(int, unsigned long) {}
 
 #endif
+
+void failOversizeWrites() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 ProgressTerminal::~ProgressTerminal() {
     if (m_restore) restore(m_fd, m_savedMode);

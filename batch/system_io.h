@@ -42,6 +42,12 @@ std::vector<Argument> arguments(int argc, NativeChar** argv);
 // mode, which turns LF into CR LF on output, CR LF into LF on input, and ends input at a Ctrl-Z.
 void useBinaryStandardStreams();
 
+// Makes a write beyond the system's limit on file size fail like any other write, with EFBIG
+// ("File too large"), so that the tool reports it; the signal that the system sends for it would
+// otherwise end the tool without a word, in the middle of a row. Systems without that signal
+// already report it so.
+void failOversizeWrites();
+
 // Opens the file an argument names for reading, as bytes, not inherited by child processes.
 // Returns the descriptor, or -1 with errno set. Windows opens no folder as a file: there a folder
 // fails here with EISDIR, while elsewhere it opens and its first read fails so.

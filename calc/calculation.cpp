@@ -14,27 +14,23 @@ namespace {
 
 // How one input text becomes a field: the factor to working units, applied to the double that was
 // read so that only the product is rounded (4.2 m gives exactly 4200 mm), and the quantity whose
-// flag test follows the store, for the three inputs that have one.
+// flag test follows the store, for the inputs that have one.
 struct InputRule {
-    float ColumnDesign::*field;
+    Field field;
     double factor;
     bool tested;
     Quantity quantity;
 };
 
-constexpr std::array<InputRule, kInputCount> kInputRules{{
-    {&ColumnDesign::N, 1000.0, true, Quantity::N},
-    {&ColumnDesign::M, 1000000.0, true, Quantity::M},
-    {&ColumnDesign::L, 1000.0, true, Quantity::L},
-    {&ColumnDesign::b, 1.0, false, {}},
-    {&ColumnDesign::h, 1.0, false, {}},
-    {&ColumnDesign::fc, 1.0, false, {}},
-    {&ColumnDesign::fy, 1.0, false, {}},
-    {&ColumnDesign::a_s, 1.0, false, {}},
-    {&ColumnDesign::eps_u, 1.0, false, {}},
-    {&ColumnDesign::Es, 1.0, false, {}},
-    {&ColumnDesign::zeta_b, 1.0, false, {}},
-}};
+constexpr std::array<InputRule, kInputCount> kInputRules = [] {
+    std::array<InputRule, kInputCount> rules{};
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        const std::optional<Quantity> quantity = quantityOf(kInputs[i].field);
+        rules[i] = {kInputs[i].field, kInputs[i].factor, quantity.has_value(),
+                    quantity.value_or(Quantity{})};
+    }
+    return rules;
+}();
 
 template <fp::Watch W>
 Status readInputs(ColumnDesign& w, const InputTexts& texts) {
@@ -130,9 +126,8 @@ struct Completed {
 
 template <fp::Watch W>
 Completed smallCaseCheck(ColumnDesign& w) {
-    const Status fault = steps::minpx<W>(w);
-    // minpx went to maxpx exactly when N < Nb; both are singles in the record now.
-    return {fault, w.N < w.Nb ? DesignCase::LargeAfterCheck : DesignCase::Small};
+    const steps::Checked checked = steps::minpx<W>(w);
+    return {checked.fault, checked.designCase};
 }
 
 template <fp::Watch W>

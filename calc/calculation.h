@@ -10,14 +10,66 @@
 
 namespace korvane {
 
-// The eleven input texts in reading order: N (kN), M (kN·m), L (m), b, h, fc, fy (the boxes T(0) to
-// T(6)), then a_s, eps_u, Es, zeta_b (the boxes Text1(0) to Text1(3)).
-inline constexpr std::size_t kInputCount = 11;
+// A box of the window, by the name of its control array and its index there: T(0) is {"T", 0}.
+struct InputBox {
+    std::string_view array;
+    int index;
+};
+
+// Each input once, in reading order. `field` is the record field it fills; the field's name is
+// also the input's column in a batch schedule, and its symbol the report's. The text is read in
+// `unit` (blank for a pure number) and multiplied by `factor` into working units; the box is
+// where the window has it and `defaultText` what the box starts with. An input whose field a
+// fault can name (kQuantities) is tested for a fault as it is stored.
+struct InputInfo {
+    Field field;
+    std::string_view unit;
+    double factor;
+    InputBox box;
+    std::string_view defaultText;
+};
+
+inline constexpr std::array<InputInfo, 11> kInputs{{
+    {&ColumnDesign::N, "kN", 1000.0, {"T", 0}, "3000"},
+    {&ColumnDesign::M, "kN*m", 1000000.0, {"T", 1}, "300"},
+    {&ColumnDesign::L, "m", 1000.0, {"T", 2}, "4.2"},
+    {&ColumnDesign::b, "mm", 1.0, {"T", 3}, "400"},
+    {&ColumnDesign::h, "mm", 1.0, {"T", 4}, "600"},
+    {&ColumnDesign::fc, "N/mm2", 1.0, {"T", 5}, "14.3"},
+    {&ColumnDesign::fy, "N/mm2", 1.0, {"T", 6}, "300"},
+    {&ColumnDesign::a_s, "mm", 1.0, {"Text1", 0}, "35"},
+    {&ColumnDesign::eps_u, "", 1.0, {"Text1", 1}, "0.0033"},
+    {&ColumnDesign::Es, "N/mm2", 1.0, {"Text1", 2}, "200000"},
+    {&ColumnDesign::zeta_b, "", 1.0, {"Text1", 3}, "0.55"},
+}};
+
+inline constexpr std::size_t kInputCount = kInputs.size();
+static_assert(kInputCount == InputEcho::kLast - InputEcho::kFirst + 1);
+
+// The eleven input texts in reading order.
 using InputTexts = std::array<std::string_view, kInputCount>;
 
 // The default texts of the input boxes, in the same order.
-inline constexpr InputTexts kDefaultInputs{"3000", "300", "4.2",    "400",    "600", "14.3",
-                                           "300",  "35",  "0.0033", "200000", "0.55"};
+inline constexpr InputTexts kDefaultInputs = [] {
+    InputTexts texts{};
+    for (std::size_t i = 0; i < kInputCount; ++i) texts[i] = kInputs[i].defaultText;
+    return texts;
+}();
+
+// The name of each input: its column in a batch schedule.
+inline constexpr std::array<std::string_view, kInputCount> kInputNames = [] {
+    std::array<std::string_view, kInputCount> names{};
+    for (std::size_t i = 0; i < kInputCount; ++i) names[i] = fieldInfo(kInputs[i].field).name;
+    return names;
+}();
+
+// Whether a fault at `quantity` arises while an input text is converted to working units, rather
+// than while a result is computed.
+constexpr bool isInputQuantity(Quantity quantity) {
+    for (const InputInfo& input : kInputs)
+        if (quantityOf(input.field) == quantity) return true;
+    return false;
+}
 
 // Which formula produced As.
 enum class DesignCase {
@@ -25,6 +77,13 @@ enum class DesignCase {
     LargeAfterCheck,  // zeta >= zeta_b but N < Nb: minpx, then maxpx
     Small,            // minpx, then minpx1
 };
+
+// Whether a completed calculation of `designCase` wrote `field`. Every field is written on every
+// completed run except Nb, which only the small-eccentricity check (minpx) writes: the direct
+// large case leaves it as it was.
+constexpr bool written(DesignCase designCase, Field field) {
+    return field != &ColumnDesign::Nb || designCase != DesignCase::Large;
+}
 
 struct CalcOutcome {
     Status fault;                               // set when the calculation stopped at a fault

@@ -31,7 +31,7 @@ class InputEcho {
 
 struct ColumnDesign {
     float N = 0;       // design axial force, N
-    float Nb = 0;      // balanced axial capacity, N (written only by the small-eccentricity check)
+    float Nb = 0;      // balanced axial capacity, N (see written() in calculation.h)
     float M = 0;       // design bending moment, N·mm
     float b = 0;       // section width, mm
     float h = 0;       // section depth, mm
@@ -55,24 +55,49 @@ struct ColumnDesign {
     InputEcho inputEcho;
 };
 
-// The 22 quantities in declared order, for code that walks the record (the batch output, tests).
+using Field = float ColumnDesign::*;
+
+// Each of the 22 quantities once, in declared order, for code that walks the record (the batch
+// output, tests) and for every table that names a quantity by its field. `name` is the field's
+// own name, which the batch tool and the fault texts use; `symbol` is the engineering symbol in
+// UTF-8, as the report and the window write it.
 struct FieldInfo {
     const char* name;
-    float ColumnDesign::*member;
+    const char* symbol;
+    Field member;
 };
 
 inline constexpr std::array<FieldInfo, 22> kFields{{
-    {"N", &ColumnDesign::N},           {"Nb", &ColumnDesign::Nb},
-    {"M", &ColumnDesign::M},           {"b", &ColumnDesign::b},
-    {"h", &ColumnDesign::h},           {"a_s", &ColumnDesign::a_s},
-    {"L", &ColumnDesign::L},           {"fc", &ColumnDesign::fc},
-    {"fy", &ColumnDesign::fy},         {"Es", &ColumnDesign::Es},
-    {"eps_u", &ColumnDesign::eps_u},   {"h0", &ColumnDesign::h0},
-    {"As", &ColumnDesign::As},         {"ei", &ColumnDesign::ei},
-    {"e", &ColumnDesign::e},           {"e0", &ColumnDesign::e0},
-    {"eta", &ColumnDesign::eta},       {"ea", &ColumnDesign::ea},
-    {"zeta1", &ColumnDesign::zeta1},   {"zeta2", &ColumnDesign::zeta2},
-    {"zeta_b", &ColumnDesign::zeta_b}, {"zeta", &ColumnDesign::zeta},
+    {"N", "N", &ColumnDesign::N},
+    {"Nb", "Nb", &ColumnDesign::Nb},
+    {"M", "M", &ColumnDesign::M},
+    {"b", "b", &ColumnDesign::b},
+    {"h", "h", &ColumnDesign::h},
+    {"a_s", "αs", &ColumnDesign::a_s},
+    {"L", "L", &ColumnDesign::L},
+    {"fc", "fc", &ColumnDesign::fc},
+    {"fy", "fy", &ColumnDesign::fy},
+    {"Es", "Es", &ColumnDesign::Es},
+    {"eps_u", "εu", &ColumnDesign::eps_u},
+    {"h0", "h0", &ColumnDesign::h0},
+    {"As", "As", &ColumnDesign::As},
+    {"ei", "ei", &ColumnDesign::ei},
+    {"e", "e", &ColumnDesign::e},
+    {"e0", "e0", &ColumnDesign::e0},
+    {"eta", "η", &ColumnDesign::eta},
+    {"ea", "ea", &ColumnDesign::ea},
+    {"zeta1", "ζ1", &ColumnDesign::zeta1},
+    {"zeta2", "ζ2", &ColumnDesign::zeta2},
+    {"zeta_b", "ζb", &ColumnDesign::zeta_b},
+    {"zeta", "ζ", &ColumnDesign::zeta},
 }};
+
+// The description of a field. Only ever called with a member of ColumnDesign, all of which are
+// listed above; in a constant expression any other would not compile.
+constexpr const FieldInfo& fieldInfo(Field member) {
+    std::size_t i = 0;
+    while (kFields[i].member != member) ++i;
+    return kFields[i];
+}
 
 }  // namespace korvane

@@ -2,6 +2,23 @@
 
 namespace korvane {
 
+namespace {
+
+// Each quantity's field description, looked up once when compiling.
+constexpr std::array<const FieldInfo*, kQuantities.size()> kQuantityFields = [] {
+    std::array<const FieldInfo*, kQuantities.size()> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = &fieldInfo(kQuantities[i].field);
+    return fields;
+}();
+
+// Null for a value outside the enumeration, which only a cast can make.
+const FieldInfo* fieldOf(Quantity quantity) {
+    const auto index = static_cast<std::size_t>(quantity);
+    return index < kQuantityFields.size() ? kQuantityFields[index] : nullptr;
+}
+
+}  // namespace
+
 std::string_view kindName(FaultKind kind) {
     switch (kind) {
         case FaultKind::InvalidOperation:
@@ -15,37 +32,13 @@ std::string_view kindName(FaultKind kind) {
 }
 
 std::string_view quantityName(Quantity quantity) {
-    switch (quantity) {
-        case Quantity::N:
-            return "N";
-        case Quantity::M:
-            return "M";
-        case Quantity::L:
-            return "L";
-        case Quantity::h0:
-            return "h0";
-        case Quantity::e0:
-            return "e0";
-        case Quantity::ea:
-            return "ea";
-        case Quantity::ei:
-            return "ei";
-        case Quantity::zeta1:
-            return "zeta1";
-        case Quantity::zeta2:
-            return "zeta2";
-        case Quantity::eta:
-            return "eta";
-        case Quantity::e:
-            return "e";
-        case Quantity::zeta:
-            return "zeta";
-        case Quantity::Nb:
-            return "Nb";
-        case Quantity::As:
-            return "As";
-    }
-    return "?";
+    const FieldInfo* field = fieldOf(quantity);
+    return field ? field->name : "?";
+}
+
+std::string_view quantitySymbol(Quantity quantity) {
+    const FieldInfo* field = fieldOf(quantity);
+    return field ? field->symbol : "";
 }
 
 std::string describe(const CalcFault& fault) {

@@ -1,7 +1,9 @@
-// The reinforcement routines' steps, shared by the public routines (careful runs) and the quick run
-// of the calculation; see fp::Watch.
+// The reinforcement routines: As for the large-eccentricity case (maxpx), the check against the
+// balanced capacity (minpx) and the small-eccentricity case (minpx1). They read and write only the
+// record and return the first fault they meet; each runs quickly or carefully (see fp::Watch).
 #pragma once
 
+#include "calculation.h"
 #include "column_design.h"
 #include "fp_steps.h"
 
@@ -23,11 +25,13 @@ Status storeAs(ColumnDesign& w) {
     return fp::test<W>(Quantity::As);
 }
 
+// Large eccentricity: As from the zeta already stored; zeta is not changed.
 template <fp::Watch W>
 Status maxpx(ColumnDesign& w) {
     return storeAs<W>(w);
 }
 
+// Small eccentricity: a new zeta in closed form, then As from it.
 template <fp::Watch W>
 Status minpx1(ColumnDesign& w) {
     const double b = get(w.b), fc = get(w.fc), h0 = get(w.h0), zb = get(w.zeta_b);
@@ -45,13 +49,21 @@ Status minpx1(ColumnDesign& w) {
     return storeAs<W>(w);
 }
 
+// What the small-eccentricity check did: the fault it met, if any, and otherwise the routine it
+// went on to.
+struct Checked {
+    Status fault;
+    DesignCase designCase;
+};
+
+// Small-eccentricity check: stores Nb, then goes to maxpx when N < Nb and to minpx1 otherwise.
 template <fp::Watch W>
-Status minpx(ColumnDesign& w) {
+Checked minpx(ColumnDesign& w) {
     put(w.Nb, single(get(w.fc) * get(w.b) * get(w.h0) * get(w.zeta_b)));
-    if (auto fault = fp::test<W>(Quantity::Nb)) return fault;
+    if (auto fault = fp::test<W>(Quantity::Nb)) return {fault, DesignCase::Small};
     // Both sides are singles: N is compared with the rounded Nb, equality going to minpx1.
-    if (get(w.N) < get(w.Nb)) return maxpx<W>(w);
-    return minpx1<W>(w);
+    if (get(w.N) < get(w.Nb)) return {maxpx<W>(w), DesignCase::LargeAfterCheck};
+    return {minpx1<W>(w), DesignCase::Small};
 }
 
 }  // namespace korvane::steps

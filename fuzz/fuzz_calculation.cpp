@@ -27,7 +27,8 @@ using korvane::fuzz::sameBytes;
 
 // memcmp is only a fair comparison of records without padding.
 static_assert(std::is_trivially_copyable_v<ColumnDesign>);
-static_assert(sizeof(ColumnDesign) == (korvane::kFields.size() + 11) * sizeof(float));
+static_assert(sizeof(ColumnDesign) ==
+              (korvane::kFields.size() + korvane::kInputCount) * sizeof(float));
 
 constexpr char kSeparator = '|';
 
@@ -78,16 +79,18 @@ void checkCompleted(const ColumnDesign& after, const ColumnDesign& before, Desig
     for (int i = korvane::InputEcho::kFirst; i <= korvane::InputEcho::kLast; ++i)
         require(!std::isnan(after.inputEcho[i]), "a completed echo holds no NaN");
 
-    const float echoed[] = {after.N,  after.M,   after.L,     after.b,  after.h,     after.fc,
-                            after.fy, after.a_s, after.eps_u, after.Es, after.zeta_b};
-    for (int i = korvane::InputEcho::kFirst; i <= korvane::InputEcho::kLast; ++i)
-        require(sameBits(after.inputEcho[i], echoed[i - 1]),
+    for (std::size_t i = 0; i < korvane::kInputCount; ++i)
+        require(sameBits(after.inputEcho[static_cast<int>(i) + korvane::InputEcho::kFirst],
+                         after.*korvane::kInputs[i].field),
                 "the echo copies the inputs bit for bit");
+    for (const auto& field : korvane::kFields)
+        if (!korvane::written(designCase, field.member))
+            require(sameBits(after.*field.member, before.*field.member),
+                    "a field the case does not write is left as it was");
 
     switch (designCase) {
         case DesignCase::Large:
             require(after.zeta < after.zeta_b, "the large case has zeta < zeta_b");
-            require(sameBits(after.Nb, before.Nb), "the large case leaves Nb as it was");
             break;
         case DesignCase::LargeAfterCheck:
             require(!(after.zeta < after.zeta_b), "the check runs for zeta >= zeta_b");
@@ -124,12 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkCompleted(first, start, outcome.designCase);
 
-    // Every field but Nb is written on every completed run, so a fresh record ends the same way,
-    // Nb aside on the direct large path.
+    // A fresh record ends the same way, but for the fields that the case does not write.
     ColumnDesign fresh;
     require(sameOutcome(korvane::calculate(fresh, texts), outcome),
             "the starting record does not change the outcome");
-    if (outcome.designCase == DesignCase::Large) fresh.Nb = first.Nb;
+    for (const auto& field : korvane::kFields)
+        if (!korvane::written(outcome.designCase, field.member))
+            fresh.*field.member = first.*field.member;
     require(sameBytes(fresh, first), "the starting record does not change the results");
 
     // A second calculation in a row with the same texts changes nothing.

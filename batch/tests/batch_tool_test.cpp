@@ -2,6 +2,7 @@
 // messages and its exit status.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,19 +37,29 @@ std::filesystem::path scratchPath(const std::string& leaf) {
                         "-" + leaf);
 }
 
-// Runs the tool with `args`, standard input read from `input`.
-ToolRun runTool(const std::vector<std::string>& args, const std::string& input = {}) {
+// Runs the tool with standard input read from `input`; `start` starts it on the streams and
+// returns its exit status.
+template <typename Start>
+ToolRun runToolBy(Start start, const std::string& input) {
     const korvane::batch::test::StandardStreams streams{scratchPath("in"), scratchPath("out"),
                                                         scratchPath("err")};
     std::ofstream(streams.in, std::ios::binary) << input;
-    const int status =
-        korvane::batch::test::runProgram(pathFromUtf8(KORVANE_BATCH_EXE), args, streams);
-    EXPECT_NE(status, -1) << "cannot run " << KORVANE_BATCH_EXE;
+    const int status = start(streams);
+    EXPECT_NE(status, -1) << "cannot run " << KORVANE_BATCH_EXE << ", or it did not exit by itself";
     ToolRun run{status, slurp(streams.out), slurp(streams.err)};
     std::error_code ignored;
     for (const auto& path : {streams.in, streams.out, streams.err})
         std::filesystem::remove(path, ignored);
     return run;
+}
+
+// Runs the tool with `args`, standard input read from `input`.
+ToolRun runTool(const std::vector<std::string>& args, const std::string& input = {}) {
+    return runToolBy(
+        [&](const auto& streams) {
+            return korvane::batch::test::runProgram(pathFromUtf8(KORVANE_BATCH_EXE), args, streams);
+        },
+        input);
 }
 
 const std::string kHeader = "N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b";
@@ -271,10 +282,46 @@ TEST(BatchTool, FileStandardInputAndDashAgree) {
     EXPECT_EQ(runTool({"--", KORVANE_SAMPLE}).out, fromFile.out);
 }
 
+#ifndef _WIN32
+// Output beyond the file size limit is a write error like any other, whether it comes while rows
+// are still being calculated or at the last flush: every byte up to the limit, the message and
+// status 2.
+TEST(BatchTool, FileSizeLimitIsAWriteError) {
+    const struct {
+        const char* what;
+        int rows;
+        std::uint64_t limit;
+    } cases[] = {
+        {"at the last flush", 100, 4096},
+        {"while calculating", 2000, 100000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string input = kHeader + "\n";
+        for (int row = 0; row < c.rows; ++row) input += kDefaults + "\n";
+        const ToolRun run = runToolBy(
+            [&](const auto& streams) {
+                return korvane::batch::test::runProgramWithFileSizeLimit(
+                    pathFromUtf8(KORVANE_BATCH_EXE), {}, streams, c.limit);
+            },
+            input);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out.size(), c.limit);
+        EXPECT_EQ(run.err, "korvane-batch: cannot write the results: File too large\n");
+    }
+}
+#endif
+
 TEST(BatchTool, HelpVersionAndUsageErrors) {
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: korvane-batch [FILE]\n", 0), 0u);
+    EXPECT_NE(help.out.find(":\n  N (kN), M (kN*m), L (m), b, h (mm), fc, fy (N/mm2), a_s (mm), "
+                            "eps_u, Es (N/mm2), zeta_b\nEach row"),
+              std::string::npos)
+        << help.out;
+    const std::string outputs = kOutHeader.substr(0, kOutHeader.find(",case"));
+    EXPECT_NE(help.out.find("then\n  " + outputs + "\nin N,"), std::string::npos) << help.out;
 
     const ToolRun version = runTool({"--version"});
     EXPECT_EQ(version.status, 0);

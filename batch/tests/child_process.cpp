@@ -1,4 +1,5 @@
-// The child process: posix_spawn with file actions, or CreateProcessW with inherited handles.
+// The child process: posix_spawn with file actions (fork and exec where the child needs a limit of
+// its own), or CreateProcessW with inherited handles.
 #include "child_process.h"
 
 #ifdef _WIN32
@@ -11,7 +12,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +114,28 @@ unsigned long processId() {
 
 #else
 
+namespace {
+
+// The program's argument vector, pointing into `store`.
+std::vector<char*> argumentVector(const std::filesystem::path& program,
+                                  const std::vector<std::string>& args,
+                                  std::vector<std::string>& store) {
+    store = {program.string()};
+    store.insert(store.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : store) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+int waitFor(pid_t pid) {
+    int wstatus = 0;
+    if (waitpid(pid, &wstatus, 0) != pid) return -1;
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+}  // namespace
+
 int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                const StandardStreams& streams) {
     posix_spawn_file_actions_t actions;
@@ -120,19 +145,39 @@ int runProgram(const std::filesystem::path& program, const std::vector<std::stri
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, streams.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    std::vector<std::string> argStore{program.string()};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> store;
+    std::vector<char*> argv = argumentVector(program, args, store);
 
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
-    int wstatus = 0;
-    if (waitpid(pid, &wstatus, 0) != pid) return -1;
-    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    return waitFor(pid);
+}
+
+// posix_spawn sets no resource limit, so the child sets its own before it starts the program; it
+// calls nothing there that could wait on a lock another thread of this process held at the fork.
+int runProgramWithFileSizeLimit(const std::filesystem::path& program,
+                                const std::vector<std::string>& args,
+                                const StandardStreams& streams, std::uint64_t bytes) {
+    std::vector<std::string> store;
+    std::vector<char*> argv = argumentVector(program, args, store);
+    const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        // The descriptors as opened close at the exec; their copies at 0, 1 and 2 stay.
+        const int in = open(streams.in.c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = open(streams.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int err = open(streams.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+            dup2(err, 2) < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0 ||
+            signal(SIGXFSZ, SIG_DFL) == SIG_ERR)
+            _exit(127);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    return waitFor(pid);
 }
 
 unsigned long processId() {

@@ -2,6 +2,7 @@
 // tests whose system calls differ between POSIX systems and Windows.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +20,14 @@ struct StandardStreams {
 // it could not be started or did not exit by itself.
 int runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                const StandardStreams& streams);
+
+#ifndef _WIN32
+// The same with the child's limit on the size of a file it writes (RLIMIT_FSIZE) set to `bytes`,
+// and the signal for a write beyond it at its default action, as a shell's `ulimit -f` starts it.
+int runProgramWithFileSizeLimit(const std::filesystem::path& program,
+                                const std::vector<std::string>& args,
+                                const StandardStreams& streams, std::uint64_t bytes);
+#endif
 
 // This process's identifier, for scratch files that tests running side by side do not share.
 unsigned long processId();

@@ -143,5 +143,43 @@ INSTANTIATE_TEST_SUITE_P(
                   "a\n\"" + std::string(CsvReader::kMaxRecordBytes, 'x') + "\"\n", 2, "1 MiB"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The limit counts the record without its line end, whichever line end it has: a record of exactly
+// the limit is read, one byte more is an error.
+TEST(CsvReaderLimit, CountsTheRecordWithoutItsLineEnd) {
+    const struct {
+        const char* name;
+        const char* lineEnd;
+        const char* next;  // what follows the long record
+    } endings[] = {
+        {"lf", "\n", "b\n"},
+        {"crlf", "\r\n", "b\r\n"},
+        {"end_of_input", "", ""},
+        {"cr_at_end_of_input", "\r", ""},
+    };
+    const std::size_t limit = CsvReader::kMaxRecordBytes;
+    for (const auto& ending : endings) {
+        for (const std::size_t size : {limit, limit + 1}) {
+            const std::string record(size, 'x');
+            const std::string input = record + ending.lineEnd + ending.next;
+            for (auto [piece, chunk] : kReadShapes) {
+                SCOPED_TRACE(std::string(ending.name) + ", " + std::to_string(size) +
+                             " bytes, pieces of " + std::to_string(piece) + ", chunks of " +
+                             std::to_string(chunk));
+                std::vector<Record> expected{{1, {record}}};
+                if (*ending.next) expected.push_back({2, {"b"}});
+                try {
+                    const std::vector<Record> records = readAll(input, piece, chunk);
+                    EXPECT_LE(size, limit) << "no error";
+                    EXPECT_TRUE(records == expected);
+                } catch (const CsvError& e) {
+                    EXPECT_GT(size, limit) << e.what();
+                    EXPECT_EQ(e.line(), 1);
+                    EXPECT_STREQ(e.what(), "a record longer than 1 MiB");
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvane::batch

@@ -14,6 +14,16 @@
 
 #include "calculation.h"
 #include "column_design.h"
+#include "fault.h"
+
+namespace korvane {
+
+// A fault in a failure message by its text, "division by zero at e0".
+inline void PrintTo(const CalcFault& fault, std::ostream* os) {
+    *os << describe(fault);
+}
+
+}  // namespace korvane
 
 namespace korvane::testing {
 
