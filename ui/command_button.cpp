@@ -1,5 +1,6 @@
 #include "command_button.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -9,6 +10,18 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {
     setAutoDefault(false);
     setDefault(false);
+}
+
+// Return and keypad Enter press the focused button at once, each time the key goes down, so that a
+// user who moves along the window with Tab can run a command with either key as well as Space. A
+// push button that is not the default one would pass them on to the window, where nothing takes
+// them; the text boxes still pass them on, and no button takes them from there.
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 // Breaks only at blanks: "计算并生成 柱子计算书" must part between its two words, never inside

@@ -19,9 +19,12 @@ struct RunTimeError {
     friend bool operator==(const RunTimeError&, const RunTimeError&) = default;
 };
 
-// A calculation fault by its kind, with the quantity whose step raised it: the classic numbers 6
-// (overflow) and 11 (division by zero), which engineers know from the old run time, and 5 for an
-// invalid operation such as 0/0 or the root of a negative number.
+// A calculation fault by its kind, with the quantity whose step raised it. Each kind has a number
+// of its own that never changes, so that a user can quote it and look it up, and a help text or a
+// colleague's note written for one version still fits the next: 6 for an overflow, 11 for a
+// division by zero and 5 for an invalid operation such as 0/0 or the root of a negative number.
+// The quantity tells the user where to look: "读入" when a typed input (N, M or L) faulted as it
+// was converted to working units, "计算" when a step of the calculation did.
 RunTimeError runTimeError(const CalcFault& fault);
 
 // A results-file failure keeps the number and the description that the report module gave it.

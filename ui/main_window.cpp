@@ -125,6 +125,10 @@ QFont bannerFont() {
     return font;
 }
 
+// Every input has its box, and every constant beside the frame is an input.
+static_assert(layout::kFrameInputs <= layout::kT.size());
+static_assert(layout::kFrameInputs + layout::kText1.size() == kInputCount);
+
 }  // namespace
 
 MainWindow::MainWindow(QString resultsPath, ErrorReporter reportError, QWidget* parent)
@@ -200,17 +204,16 @@ void MainWindow::createInputFrame(QWidget* surface) {
     for (std::size_t i = 0; i < m_La.size(); ++i)
         m_La[i] =
             makeLabel(m_Frame1, indexed(u"La"_s, i), layout::kLa[i], text(layout::kLaCaptions[i]));
-    // T(0) to T(6) hold the first seven inputs; T(7) to T(9) start empty and are never read.
     for (std::size_t i = 0; i < m_T.size(); ++i)
         m_T[i] = makeBox(m_Frame1, indexed(u"T"_s, i), layout::kT[i],
-                         i < 7 ? kDefaultInputs[i] : std::string_view{});
+                         i < layout::kFrameInputs ? kDefaultInputs[i] : std::string_view{});
     m_nodata = makeButton(m_Frame1, u"nodata"_s, layout::kNodata, layout::kNodataCaption);
 }
 
 void MainWindow::createConstants(QWidget* surface) {
     for (std::size_t i = 0; i < m_Text1.size(); ++i)
-        m_Text1[i] =
-            makeBox(surface, indexed(u"Text1"_s, i), layout::kText1[i], kDefaultInputs[7 + i]);
+        m_Text1[i] = makeBox(surface, indexed(u"Text1"_s, i), layout::kText1[i],
+                             kDefaultInputs[layout::kFrameInputs + i]);
 }
 
 void MainWindow::createPictureAndCommands(QWidget* surface) {
@@ -260,8 +263,9 @@ void MainWindow::createTabChain() {
 void MainWindow::cshClick() {
     // The views that the calculation reads point into these, which live until it returns.
     std::array<std::string, kInputCount> utf8;
-    for (std::size_t i = 0; i < 7; ++i) utf8[i] = m_T[i]->text().toStdString();
-    for (std::size_t i = 0; i < m_Text1.size(); ++i) utf8[7 + i] = m_Text1[i]->text().toStdString();
+    for (std::size_t i = 0; i < layout::kFrameInputs; ++i) utf8[i] = m_T[i]->text().toStdString();
+    for (std::size_t i = 0; i < m_Text1.size(); ++i)
+        utf8[layout::kFrameInputs + i] = m_Text1[i]->text().toStdString();
     InputTexts texts;
     for (std::size_t i = 0; i < kInputCount; ++i) texts[i] = utf8[i];
 

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
 
 namespace korvane {
 
@@ -13,12 +12,15 @@ SurfaceText::SurfaceText(QWidget* surface) : QWidget(surface) {
     setFocusPolicy(Qt::NoFocus);
 }
 
+// The repaint paints at once whatever part of the line the surface shows, and nothing where it
+// shows none; whatever it did not reach is dropped with the line.
 void SurfaceText::writeLine(const QString& text) {
     const QFontMetrics metrics = fontMetrics();
     const QRect rect(0, m_currentY, metrics.horizontalAdvance(text), metrics.height());
-    m_unpainted.push_back({rect, text});
     m_currentY += metrics.height();
+    m_writing = Line{rect, text};
     repaint(rect);
+    m_writing.reset();
 }
 
 QRegion SurfaceText::regionOverLabels() const {
@@ -32,17 +34,12 @@ QRegion SurfaceText::regionOverLabels() const {
 }
 
 void SurfaceText::paintEvent(QPaintEvent* event) {
-    if (m_unpainted.empty()) return;
+    if (!m_writing || !event->region().intersects(m_writing->rect)) return;
     QPainter painter(this);
     painter.setClipRegion(regionOverLabels());
     painter.setPen(palette().color(QPalette::WindowText));
-    const auto reached = [&](const Line& line) { return event->region().intersects(line.rect); };
-    for (const Line& line : m_unpainted) {
-        if (reached(line))
-            painter.drawText(line.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                             line.text);
-    }
-    std::erase_if(m_unpainted, reached);
+    painter.drawText(m_writing->rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     m_writing->text);
 }
 
 }  // namespace korvane

@@ -2,11 +2,14 @@
 // line at the current text position, which starts in the top-left corner of the client area and
 // moves down one line per line written.
 //
-// The surface keeps no copy of what was written, as with text put straight onto a classic window:
-// a line is painted by the first paint that reaches it and then forgotten, so any later repaint
-// of that part of the window (a caption changing beneath it, a resize, an uncovering that the
-// toolkit repaints) shows the labels there without it. Parts of the window that nothing repaints
-// keep the line, because the toolkit keeps the window's pixels between paints.
+// A line lives only in the pixels it was drawn into; the surface keeps no copy of it. That way the
+// time stays a glance at when each report was written, never a record that outlasts the view: any
+// later repaint of that part of the window (a caption changing beneath it, a resize, an uncovering
+// that the toolkit repaints) shows the labels there without it, and a line drawn where no pixel of
+// the surface could take it (below the bottom of the client area, or in a window that is shrunk or
+// hidden at that moment) is gone at once and never turns up when the window grows again. Parts of
+// the window that nothing repaints keep the line, because the toolkit keeps the window's pixels
+// between paints.
 //
 // The layer is stacked above the labels, which belong to the surface, and below every other
 // control; it also leaves out the text boxes, buttons, frame and picture box, so that a line
@@ -15,7 +18,7 @@
 
 #include <QString>
 #include <QWidget>
-#include <vector>
+#include <optional>
 
 namespace korvane {
 
@@ -38,7 +41,8 @@ class SurfaceText : public QWidget {
         QRect rect;
         QString text;
     };
-    std::vector<Line> m_unpainted;
+    // The line being written, only while writeLine() paints it.
+    std::optional<Line> m_writing;
     int m_currentY = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <array>
+#include <cstddef>
 
 namespace korvane::layout {
 
@@ -29,7 +30,10 @@ inline constexpr Place kClientArea{0, 0, 8385, 5655};
 inline constexpr Place kFrame1{480, 360, 2295, 4575};
 inline constexpr char16_t kFrame1Caption[] = u"基本数据输入区";
 
-// T(0) to T(8) run down the frame 360 twips apart; T(9) sits alone at its top.
+// T(0) to T(8) run down the frame 360 twips apart; T(9) sits alone at its top. The inputs fill
+// T(0) up to kFrameInputs - 1 in reading order and go on in the constants Text1 beside the frame;
+// the other boxes of the frame start empty and are never read.
+inline constexpr std::size_t kFrameInputs = 7;
 inline constexpr std::array<Place, 10> kT{{
     {1080, 720, 855, 270},
     {1080, 1080, 855, 270},

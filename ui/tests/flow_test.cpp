@@ -1,7 +1,8 @@
-// The commands through real clicks on the window, each on a fresh window whose results file lies
-// in a temporary folder: the worked example, a report before any calculation, a report after
-// edits without a calculation, a fault, a results file that cannot be opened, the end with ts or
-// the close box, and the time written on the window surface.
+// The commands through real clicks and keys on the window, each on a fresh window whose results
+// file lies in a temporary folder: the worked example, the keys that press a button and those that
+// reach no command, a report before any calculation, a report after edits without a calculation, a
+// fault, a results file that cannot be opened, the end with ts or the close box, and the time
+// written on the window surface.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -58,13 +59,8 @@ class FlowTest : public QObject {
     }
 
     void workedExample() {
-        // Boxes that are never read, and keys that reach no command.
+        // Boxes that are never read.
         for (const char* unread : {"T(7)", "T(8)", "T(9)"}) QTest::keyClicks(box(unread), u"999"_s);
-        QTest::keyClick(box("T(0)"), Qt::Key_Return);
-        QTest::keyClick(box("Text1(2)"), Qt::Key_Escape);
-        QVERIFY(!QFile::exists(m_path));
-        QCOMPARE(m_window->record().As, 0.0f);
-
         click("csh");
         QVERIFY(!QFile::exists(m_path));
         click("nodata");
@@ -84,6 +80,43 @@ class FlowTest : public QObject {
         QCOMPARE(lines[22], "1845.438");
     }
 
+    // Return and keypad Enter press the focused button, as Space does; typed into a box, they and
+    // Escape run nothing, not even after a button has had the focus.
+    void enterKeysPressTheFocusedButtonOnly_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+
+    void enterKeysPressTheFocusedButtonOnly() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const auto type = [&](QWidget* control, Qt::Key typed) {
+            control->setFocus();
+            QVERIFY(control->hasFocus());
+            QTest::keyClick(control, typed, typed == Qt::Key_Escape ? Qt::NoModifier : modifiers);
+        };
+        const auto typeInBoxes = [&] {
+            for (const char* name : {"T(0)", "Text1(2)"})
+                for (const Qt::Key typed : {Qt::Key(key), Qt::Key_Escape}) type(box(name), typed);
+        };
+
+        typeInBoxes();
+        QCOMPARE(m_window->record().As, 0.0f);
+        type(button("csh"), Qt::Key(key));
+        QVERIFY(m_window->record().As > 0.0f);
+        QVERIFY(!QFile::exists(m_path));
+
+        type(button("js"), Qt::Key(key));
+        QCOMPARE(reportLines().size(), 23);
+        typeInBoxes();
+        QCOMPARE(reportLines().size(), 23);
+        QVERIFY(m_errors.empty());
+    }
+
     void reportBeforeAnyCalculation() {
         click("js");
         QVERIFY(m_errors.empty());
@@ -95,17 +128,26 @@ class FlowTest : public QObject {
             QCOMPARE(lines[number - 1], "0");
     }
 
+    // The second report, after edits but no calculation, repeats the first but for its time.
     void editedBoxesReportTheLastCalculation() {
         click("csh");
+        click("js");
+        const QStringList captions{caption(0), caption(1)};
         for (const auto& [name, typed] : {std::pair{"T(0)", u"100"_s}, {"T(1)", u"10"_s}}) {
             box(name)->clear();
             QTest::keyClicks(box(name), typed);
         }
         click("js");
-        QCOMPARE(caption(0), kAs + u" 1845.438"_s);
+
+        QCOMPARE((QStringList{caption(0), caption(1)}), captions);
         const QList<QByteArray> lines = reportLines();
+        QCOMPARE(lines.size(), 46);
+        QList<QByteArray> first = lines.first(23);
+        QList<QByteArray> second = lines.mid(23);
+        first.remove(1);
+        second.remove(1);
+        QCOMPARE(second, first);
         QCOMPARE(lines[4], "3000000");
-        QCOMPARE(lines[21], "1845.438");
     }
 
     // The one case that shows the program's own message box, dismissed as a user would.
@@ -202,6 +244,33 @@ class FlowTest : public QObject {
         QCOMPARE(onScreen(corner), clean);
     }
 
+    // A line written where the surface shows nothing, here below the bottom of a shrunk client
+    // area, is gone: enlarging the window shows no trace of it. The enlarging repaints the whole
+    // surface, which wipes the line that was in sight as any repaint does; the position has gone
+    // down for every line all the same.
+    void timeWrittenOutOfSightIsGone() {
+        const QRect corner(0, 0, 31, 80);
+        const QImage clean = onScreen(corner);
+        const QSize designed = m_window->size();
+        const int lineHeight = m_window->centralWidget()->fontMetrics().height();
+        m_window->resize(designed.width(),
+                         designed.height() - m_window->centralWidget()->height() + lineHeight);
+        QCOMPARE(m_window->centralWidget()->height(), lineHeight);
+        QCoreApplication::sendPostedEvents();
+
+        const QRect firstLine(0, 0, corner.width(), lineHeight);
+        const QImage shrunk = onScreen(firstLine);
+        for (int i = 0; i < 3; ++i) button("js")->click();
+        QVERIFY(onScreen(firstLine) != shrunk);
+
+        m_window->resize(designed);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(onScreen(corner), clean);
+
+        button("js")->click();
+        QVERIFY(inkRows(onScreen(corner), clean).top() >= 3 * lineHeight);
+    }
+
   private:
     void open(const QString& path, korvane::ErrorReporter reporter) {
         m_window = std::make_unique<MainWindow>(path, std::move(reporter));
@@ -210,10 +279,13 @@ class FlowTest : public QObject {
     }
 
     QLineEdit* box(const char* name) const { return m_window->findChild<QLineEdit*>(name); }
+    QPushButton* button(const char* name) const {
+        auto* found = m_window->findChild<QPushButton*>(name);
+        [&] { QVERIFY2(found, name); }();
+        return found;
+    }
     void click(const char* name) {
-        auto* button = m_window->findChild<QPushButton*>(name);
-        QVERIFY2(button, name);
-        QTest::mouseClick(button, Qt::LeftButton);
+        if (QPushButton* found = button(name)) QTest::mouseClick(found, Qt::LeftButton);
     }
     QString caption(int index) const {
         return m_window->findChild<QLabel*>(u"Label1(%1)"_s.arg(index))->text();
