@@ -1,5 +1,7 @@
 #include "error_report.h"
 
+#include "calculation.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,52 +28,19 @@ KindText kindText(FaultKind kind) {
     return {5, u"无效的浮点运算"_s};
 }
 
-// The engineering symbols, as the report and the captions write them.
+// The engineering symbol of the quantity, as the report and the captions write it.
 QString symbol(Quantity quantity) {
-    switch (quantity) {
-        case Quantity::N:
-            return u"N"_s;
-        case Quantity::M:
-            return u"M"_s;
-        case Quantity::L:
-            return u"L"_s;
-        case Quantity::h0:
-            return u"h0"_s;
-        case Quantity::e0:
-            return u"e0"_s;
-        case Quantity::ea:
-            return u"ea"_s;
-        case Quantity::ei:
-            return u"ei"_s;
-        case Quantity::zeta1:
-            return u"ζ1"_s;
-        case Quantity::zeta2:
-            return u"ζ2"_s;
-        case Quantity::eta:
-            return u"η"_s;
-        case Quantity::e:
-            return u"e"_s;
-        case Quantity::zeta:
-            return u"ζ"_s;
-        case Quantity::Nb:
-            return u"Nb"_s;
-        case Quantity::As:
-            return u"As"_s;
-    }
-    return {};
-}
-
-// N, M and L fault while the typed value is converted to working units; everything else while
-// it is being computed.
-bool isInput(Quantity quantity) {
-    return quantity == Quantity::N || quantity == Quantity::M || quantity == Quantity::L;
+    const std::string_view text = quantitySymbol(quantity);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
 
 RunTimeError runTimeError(const CalcFault& fault) {
     const KindText kind = kindText(fault.kind);
-    const QString step = isInput(fault.quantity) ? u"读入 %1 时"_s : u"计算 %1 时"_s;
+    // An input faults while the typed value is converted to working units; everything else while
+    // it is being computed.
+    const QString step = isInputQuantity(fault.quantity) ? u"读入 %1 时"_s : u"计算 %1 时"_s;
     return {kind.number, kind.description + u'（' + step.arg(symbol(fault.quantity)) + u'）'};
 }
 
