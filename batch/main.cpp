@@ -1,7 +1,9 @@
 // korvane-batch: the command line around a schedule run — arguments, the input file, progress on
 // a terminal, error messages and the exit status.
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "schedule.h"
+#include "sheet.h"
 #include "system_io.h"
 
 namespace {
@@ -27,7 +30,7 @@ constexpr int kFailed = 2;
 
 // The help text around its two lists, the inputs and the output columns.
 constexpr std::string_view kUsageBeforeInputs =
-    "Usage: korvane-batch [FILE]\n"
+    "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [FILE]\n"
     "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
     "\n"
     "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
@@ -39,11 +42,24 @@ constexpr std::string_view kUsageAfterOutputs =
     "in N, mm and N/mm2, then case (large, large-nb or small) and fault (empty, or for example\n"
     "\"division by zero at e0\").\n"
     "\n"
-    "Exit status: 0 every row calculated; 1 some rows faulted (all rows are still written);\n"
-    "2 usage error, unreadable input or malformed CSV.\n"
+    "  --check         add the code checks of each calculated row after fault:\n"
+    "                    As_min,As_req,governs,bar_count,bar_diameter,As_provided,rho,mu_N,phi,\n"
+    "                    Nu,capacity_ratio,check\n"
+    "                  (minimum steel per face, one layer of bars along b, total steel ratio,\n"
+    "                  axial compression ratio, out-of-plane and in-plane capacity; check is ok\n"
+    "                  or the failures, for example \"rho 5.3% > 5%\"). A column seismic_grade,\n"
+    "                  empty or 1 to 4, sets the limit of the axial compression ratio.\n"
+    "  --sheet SHEET   also write the calculation sheet of every row, with the checks, as one\n"
+    "                  HTML file SHEET (summary first, then a page a column)\n"
+    "  --bars LIST     the bar diameters to choose from, in mm, for example 16,20,25\n"
+    "                  (12,14,16,18,20,22,25,28,32,36,40 when not given)\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "Exit status: 0 every row calculated (and, with --check or --sheet, every check passed);\n"
+    "1 some rows faulted, failed a check or have a wrong seismic_grade (all rows are still\n"
+    "written); 2 usage error, unreadable input, malformed CSV, or output or a sheet that cannot\n"
+    "be written.\n";
 
 // The lists come from the calculation's own tables. A run of inputs typed in one unit names the
 // unit once, after the last of them: "b, h (mm)".
@@ -134,10 +150,32 @@ int usageError(const std::string& message) {
     return kFailed;
 }
 
+// A list of bar diameters in mm: positive numbers separated by commas.
+std::optional<std::vector<double>> readBars(std::string_view list) {
+    std::vector<double> bars;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        double d = 0;
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), d);
+        if (item.empty() || ec != std::errc{} || end != item.data() + item.size() || !(d > 0) ||
+            !std::isfinite(d))
+            return std::nullopt;
+        bars.push_back(d);
+        if (comma == std::string_view::npos) return bars;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 int run(const std::vector<sys::Argument>& args) {
     const sys::Argument* path = nullptr;
+    const sys::Argument* sheetPath = nullptr;
+    std::optional<sys::Argument> sheetFromEquals;
+    ScheduleOptions options;
+    bool barsGiven = false;
     bool optionsEnd = false;
-    for (const sys::Argument& given : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const sys::Argument& given = args[i];
         const std::string_view arg = given.text;
         if (!optionsEnd && arg == "--help") {
             const std::string text = usage();
@@ -152,11 +190,50 @@ int run(const std::vector<sys::Argument>& args) {
             optionsEnd = true;
             continue;
         }
+        if (!optionsEnd && arg == "--check") {
+            options.check = true;
+            continue;
+        }
+        if (!optionsEnd && (arg == "--sheet" || arg.starts_with("--sheet="))) {
+            if (sheetPath) return usageError("one sheet at a time");
+            if (arg == "--sheet") {
+                if (i + 1 == args.size()) return usageError("--sheet needs a file name");
+                sheetPath = &args[++i];
+            } else {
+                // The name after '=' in both forms, the one compared and the one opened.
+                const std::size_t prefix = std::string_view("--sheet=").size();
+                sheetFromEquals =
+                    sys::Argument{given.text.substr(prefix), given.native.substr(prefix)};
+                sheetPath = &*sheetFromEquals;
+            }
+            if (sheetPath->text.empty()) return usageError("--sheet needs a file name");
+            continue;
+        }
+        if (!optionsEnd && (arg == "--bars" || arg.starts_with("--bars="))) {
+            std::string_view list;
+            if (arg == "--bars") {
+                if (i + 1 == args.size()) return usageError("--bars needs a list of diameters");
+                list = args[++i].text;
+            } else {
+                list = arg.substr(std::string_view("--bars=").size());
+            }
+            const auto bars = readBars(list);
+            if (!bars)
+                return usageError(
+                    "--bars takes diameters in mm separated by commas, such as "
+                    "16,20,25; not '" +
+                    std::string(list) + "'");
+            options.checkOptions.barDiameters = *bars;
+            barsGiven = true;
+            continue;
+        }
         if (!optionsEnd && arg.size() > 1 && arg[0] == '-')
             return usageError("unknown option '" + std::string(arg) + "'");
         if (path) return usageError("one schedule at a time; '" + std::string(arg) + "' is extra");
         path = &given;
     }
+    if (barsGiven && !options.check && !sheetPath)
+        return usageError("--bars is for the checks: give --check or --sheet with it");
 
     const bool fromStdin = !path || path->text == "-";
     const std::string name = fromStdin ? "<stdin>" : path->text;
@@ -173,20 +250,37 @@ int run(const std::vector<sys::Argument>& args) {
         }
     }
 
+    // The sheet is created before any row is read, so that a name that cannot be written stops
+    // the run before it starts.
+    std::optional<SheetWriter> sheet;
+    if (sheetPath) {
+        try {
+            sheet.emplace(*sheetPath);
+        } catch (const OutputError& e) {
+            say(std::string("korvane-batch: cannot write the sheet ") + e.what() + "\n");
+            return kFailed;
+        }
+        options.sheet = &*sheet;
+    }
+    options.source = name;
+
     FdSource source(fd);
     CsvReader reader(source);
     CsvWriter writer(sys::kStdout);
     Progress progress(fd, reader);
     std::string failure;
+    std::string sheetFailure;
     ScheduleResult result;
     try {
         try {
-            result =
-                runSchedule(reader, writer, [&](std::uint64_t rows) { progress.update(rows); });
+            result = runSchedule(reader, writer, options,
+                                 [&](std::uint64_t rows) { progress.update(rows); });
         } catch (const CsvError& e) {
             failure = name + ":" + std::to_string(e.line()) + ": " + e.what();
         } catch (const std::system_error& e) {
             failure = "cannot read " + name + ": " + e.code().message();
+        } catch (const SheetError& e) {
+            sheetFailure = e.what();
         }
         // The rows before a failure are written before it is reported.
         writer.flush();
@@ -195,12 +289,25 @@ int run(const std::vector<sys::Argument>& args) {
         say(std::string("korvane-batch: cannot write the results: ") + e.what() + "\n");
         return kFailed;
     }
+    // The sheet, too, ends with the rows before a failure of the schedule, and says so.
+    if (sheet && sheetFailure.empty()) {
+        try {
+            sheet->finish(failure);
+        } catch (const SheetError& e) {
+            sheetFailure = e.what();
+        }
+    }
+    if (!sheetFailure.empty()) {
+        progress.finish();
+        say("korvane-batch: cannot write the sheet " + sheetFailure + "\n");
+        return kFailed;
+    }
     progress.finish();
     if (!failure.empty()) {
         say("korvane-batch: " + failure + "\n");
         return kFailed;
     }
-    return result.faulted > 0 ? kSomeFaulted : kAllCompleted;
+    return result.faulted > 0 || result.checkFailed > 0 ? kSomeFaulted : kAllCompleted;
 }
 
 }  // namespace

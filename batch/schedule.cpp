@@ -6,13 +6,17 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calculation.h"
+#include "column_checks.h"
 #include "column_design.h"
 #include "number_text.h"
+#include "sheet.h"
 
 namespace korvane::batch {
 namespace {
@@ -62,8 +66,8 @@ class RowTail {
         std::memcpy(m_at, chars, kChunk);
         m_at += length;
     }
-    void text(std::string_view t) {
-        t = t.substr(0, kFaultRoom);
+    void text(std::string_view t, std::size_t room = kFaultRoom) {
+        t = t.substr(0, room);
         std::memcpy(m_at, t.data(), t.size());
         m_at += t.size();
     }
@@ -117,11 +121,56 @@ class NumberCache {
     std::array<std::array<char, kChunk>, kSlots> m_chars;
 };
 
+// Room for the check columns of one row: the numbers, the word of `governs` and the check text,
+// whose longest list of failures with their figures stays well inside it.
+constexpr std::size_t kNumericChecks = 10;
+constexpr std::size_t kCheckTextRoom = 512;
+constexpr std::size_t kCheckRoom = std::size(kCheckColumns) * (1 + kChunk) + kCheckTextRoom;
+
 struct Layout {
     std::array<std::size_t, kInputCount> inputField{};
     std::vector<std::size_t> carried;
+    std::size_t gradeField = kUnset;
     std::size_t width = 0;
 };
+
+// A seismic grade: empty for none, or one digit 1 to 4; blanks around it are skipped, as they are
+// in numbers. Any other text is wrong.
+struct Grade {
+    bool wrong;
+    int grade;  // 0 for none
+};
+
+Grade readGrade(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return {false, 0};
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return {false, text[0] - '0'};
+    return {true, 0};
+}
+
+// The check columns of a row that has checks.
+void writeChecks(RowTail& tail, const checks::ColumnChecks& c, std::vector<NumberCache>& numbers) {
+    const checks::CheckFigures f = checks::figures(c);
+    const std::optional<float> values[kNumericChecks] = {
+        f.As_min, f.As_req, f.barCount, f.barDiameter, f.As_provided,
+        f.rho,    f.mu_N,   f.phi,      f.Nu,          f.capacityRatio};
+    for (std::size_t i = 0; i < kNumericChecks; ++i) {
+        tail.separate();
+        if (values[i]) numbers[i].write(tail, *values[i]);
+        // governs follows As_req.
+        if (i == 1) {
+            tail.separate();
+            tail.text(checks::governsName(c.governs));
+        }
+    }
+    tail.separate();
+    if (c.ok())
+        tail.text("ok");
+    else
+        tail.text(checks::checkText(c), kCheckTextRoom);
+}
 
 Layout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
     Layout layout;
@@ -131,6 +180,8 @@ Layout readHeader(const std::vector<std::string_view>& header, std::int64_t line
         const auto input = static_cast<std::size_t>(
             std::find(kInputNames.begin(), kInputNames.end(), header[f]) - kInputNames.begin());
         if (input == kInputCount) {
+            if (header[f] == kSeismicGradeColumn && layout.gradeField == kUnset)
+                layout.gradeField = f;
             layout.carried.push_back(f);
             continue;
         }
@@ -160,19 +211,34 @@ Layout readHeader(const std::vector<std::string_view>& header, std::int64_t line
 
 ScheduleResult runSchedule(CsvReader& in, CsvWriter& out,
                            const std::function<void(std::uint64_t rows)>& progress) {
+    return runSchedule(in, out, ScheduleOptions{}, progress);
+}
+
+ScheduleResult runSchedule(CsvReader& in, CsvWriter& out, const ScheduleOptions& options,
+                           const std::function<void(std::uint64_t rows)>& progress) {
     std::vector<std::string_view> fields;
     if (!in.next(fields)) throw CsvError(1, "the input is empty; the first row must be the header");
     const Layout layout = readHeader(fields, in.line());
+    const bool checking = options.check || options.sheet;
+    if (options.sheet)
+        options.sheet->begin(options.source, fields, layout.carried,
+                             layout.gradeField == kUnset ? fields.size() : layout.gradeField,
+                             options.checkOptions.barDiameters);
 
     for (std::size_t f : layout.carried) out.field(fields[f]);
     for (const FieldInfo& info : kFields) out.plainField(info.name);
     out.plainField("case");
     out.plainField("fault");
+    if (options.check)
+        for (std::string_view name : kCheckColumns) out.plainField(name);
     out.endRow();
 
     ScheduleResult result;
     InputTexts texts;
     std::vector<NumberCache> numbers(kFields.size());
+    std::vector<NumberCache> checkNumbers(options.check ? kNumericChecks : 0);
+    checks::CheckOptions checkOptions = options.checkOptions;
+    const std::size_t room = kRowRoom + (options.check ? kCheckRoom : 0);
     const ColumnDesign blank{};
     while (in.next(fields)) {
         if (fields.size() != layout.width)
@@ -185,13 +251,30 @@ ScheduleResult runSchedule(CsvReader& in, CsvWriter& out,
         ColumnDesign record = blank;
         const CalcOutcome outcome = calculate(record, texts);
 
+        // A faulted row has no checks; a row whose grade is wrong has that error in their place.
+        std::optional<checks::ColumnChecks> rowChecks;
+        bool gradeWrong = false;
+        if (checking && !outcome.fault) {
+            const Grade grade =
+                layout.gradeField != kUnset ? readGrade(fields[layout.gradeField]) : Grade{};
+            gradeWrong = grade.wrong;
+            if (!gradeWrong) {
+                checkOptions.seismicGrade =
+                    grade.grade ? std::optional<int>(grade.grade) : std::nullopt;
+                rowChecks = checks::checkColumn(record, checkOptions);
+            }
+            if (gradeWrong || !rowChecks->ok()) ++result.checkFailed;
+        }
+
         for (std::size_t f : layout.carried) out.field(fields[f]);
-        RowTail tail(out.reserveRowEnd(kRowRoom), out.rowStarted());
+        RowTail tail(out.reserveRowEnd(room), out.rowStarted());
         if (outcome.fault) {
             for (std::size_t i = 0; i <= kFields.size(); ++i) tail.separate();
             tail.separate();
             tail.text(describe(*outcome.fault));
             ++result.faulted;
+            if (options.check)
+                for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
         } else {
             for (std::size_t i = 0; i < kFields.size(); ++i) {
                 const FieldInfo& info = kFields[i];
@@ -204,8 +287,19 @@ ScheduleResult runSchedule(CsvReader& in, CsvWriter& out,
             tail.separate();
             tail.chunk(name.chars, name.length);
             tail.separate();
+            if (options.check) {
+                if (rowChecks) {
+                    writeChecks(tail, *rowChecks, checkNumbers);
+                } else {
+                    for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
+                    tail.text(kWrongGrade);
+                }
+            }
         }
         out.finishRow(tail.finish());
+        if (options.sheet)
+            options.sheet->row({result.rows + 1, fields, texts, record, outcome,
+                                rowChecks ? &*rowChecks : nullptr, gradeWrong});
         if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
     }
     return result;

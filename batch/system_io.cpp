@@ -6,6 +6,8 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -70,6 +72,28 @@ int openForReading(const Argument& path) {
             errno = EISDIR;
     }
     return fd;
+}
+
+int openForWriting(const Argument& path) {
+    return _wopen(path.native.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+}
+
+int openScratchBeside(const Argument& beside) {
+    // The process id keeps two runs that write sheets of the same name apart.
+    const std::wstring name =
+        beside.native + L".korvane-" + std::to_wstring(GetCurrentProcessId()) + L".part";
+    return _wopen(name.c_str(),
+                  _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT | _O_TEMPORARY,
+                  _S_IREAD | _S_IWRITE);
+}
+
+bool rewindFile(int fd) {
+    return _lseeki64(fd, 0, SEEK_SET) == 0;
+}
+
+bool closeFile(int fd) {
+    return _close(fd) == 0;
 }
 
 // _read and _write take an unsigned count and return an int: no more than INT_MAX at a time.
@@ -146,6 +170,27 @@ void useBinaryStandardStreams() {}
 
 int openForReading(const Argument& path) {
     return open(path.native.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+int openForWriting(const Argument& path) {
+    return open(path.native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+int openScratchBeside(const Argument& beside) {
+    std::string name = beside.native + ".korvane-XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return fd;
+    unlink(name.c_str());
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return fd;
+}
+
+bool rewindFile(int fd) {
+    return lseek(fd, 0, SEEK_SET) == 0;
+}
+
+bool closeFile(int fd) {
+    return ::close(fd) == 0;
 }
 
 // A count beyond SSIZE_MAX has no defined meaning to read and write.

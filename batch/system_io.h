@@ -53,6 +53,21 @@ void failOversizeWrites();
 // fails here with EISDIR, while elsewhere it opens and its first read fails so.
 int openForReading(const Argument& path);
 
+// Creates the file an argument names, or empties it, for writing bytes; not inherited by child
+// processes. Returns the descriptor, or -1 with errno set.
+int openForWriting(const Argument& path);
+
+// A scratch file for reading and writing in the folder of the file `beside` names, so that it
+// lies on the same disk as what it is copied into. It has no name once open on POSIX systems,
+// and Windows removes it when it is closed: nothing is left behind, whatever ends the tool.
+int openScratchBeside(const Argument& beside);
+
+// Moves `fd` back to its first byte; false with errno set.
+bool rewindFile(int fd);
+
+// Closes `fd`; false with errno set when the system reports a failure, such as a delayed write.
+bool closeFile(int fd);
+
 // One read() or write() of at most `size` bytes, fewer when the system call cannot take a count
 // that large. Returns the bytes moved, or -1 with errno set.
 std::ptrdiff_t readSome(int fd, char* dest, std::size_t size);

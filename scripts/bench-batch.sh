@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times korvane-batch on a generated schedule of a million columns (and on a thousand, for the
-# memory comparison) against cat on the same file, and prints rows per second and maximum RSS.
+# memory comparison) against cat on the same file, with and without --check, and prints rows per
+# second and maximum RSS; then writes the calculation sheet of 10,000 and of 1,000 columns and
+# prints its time, size and maximum RSS.
 # Usage: scripts/bench-batch.sh [path/to/korvane-batch] [rows]
 set -euo pipefail
 
@@ -48,7 +50,8 @@ seconds() {
 # Maximum resident set size in KiB, as the kernel accounted it for the finished process.
 max_rss() {
     /usr/bin/time -f %M -o "$work/rss" "$@" > /dev/null 2>&1 || true
-    cat "$work/rss"
+    # A run with status 1 (a fault, a failed check) has that said on the line before.
+    tail -n 1 "$work/rss"
 }
 
 generate "$rows" "$work/big.csv"
@@ -62,17 +65,30 @@ if [[ $out_rows -ne $((rows + 1)) ]]; then
 fi
 
 best() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
-tool_s=; cat_s=
+tool_s=; cat_s=; check_s=
 for _ in 1 2 3 4 5; do
     tool_s=$(best "$(seconds "$tool" "$work/big.csv")" "$tool_s")
+    check_s=$(best "$(seconds "$tool" --check "$work/big.csv")" "$check_s")
     cat_s=$(best "$(seconds cat "$work/big.csv")" "$cat_s")
 done
 
+# The sheet streams too: its memory must not grow with the schedule.
+generate 10000 "$work/sheet10k.csv"
+sheet_s=$(seconds "$tool" --sheet "$work/sheet10k.html" "$work/sheet10k.csv")
+sheet_bytes=$(stat -c %s "$work/sheet10k.html")
+sheet_rss=$(max_rss "$tool" --sheet "$work/sheet10k.html" "$work/sheet10k.csv")
+sheet_small_rss=$(max_rss "$tool" --sheet "$work/sheet1k.html" "$work/small.csv")
+
 awk -v rows="$rows" -v bytes="$(stat -c %s "$work/big.csv")" -v t="$tool_s" -v c="$cat_s" \
-    -v big="$(max_rss "$tool" "$work/big.csv")" -v small="$(max_rss "$tool" "$work/small.csv")" '
+    -v k="$check_s" -v big="$(max_rss "$tool" "$work/big.csv")" \
+    -v small="$(max_rss "$tool" "$work/small.csv")" \
+    -v checkbig="$(max_rss "$tool" --check "$work/big.csv")" -v st="$sheet_s" -v sb="$sheet_bytes" \
+    -v srss="$sheet_rss" -v ssmall="$sheet_small_rss" '
     BEGIN {
         printf "schedule:         %d rows, %.1f MB\n", rows, bytes / 1e6
         printf "korvane-batch:    %.3f s, %.0f rows/s, %.0f MB/s (best of 5)\n", t, rows / t, bytes / 1e6 / t
+        printf "  --check:        %.3f s, %.0f rows/s (best of 5)\n", k, rows / k
         printf "cat > /dev/null:  %.3f s; korvane-batch takes %.0f times as long\n", c, t / c
-        printf "max RSS:          %s KiB for %d rows, %s KiB for 1000 rows\n", big, rows, small
+        printf "max RSS:          %s KiB for %d rows, %s KiB for 1000 rows, %s KiB with --check\n", big, rows, small, checkbig
+        printf "--sheet:          10000 rows in %.3f s, %.1f MB of HTML, max RSS %s KiB (%s KiB for 1000 rows)\n", st, sb / 1e6, srss, ssmall
     }'

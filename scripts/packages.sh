@@ -3,9 +3,10 @@
 
 KORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Packages for building and testing the calculator and its window.
-KORVANE_BUILD_PACKAGES=(g++ make cmake pkg-config libgtest-dev qt6-base-dev libgl-dev
-                        fonts-wqy-microhei)
+# Packages for building and testing the calculator and its window; Python and Chromium read and
+# draw the batch tool's calculation sheet in its tests.
+KORVANE_BUILD_PACKAGES=(g++ make cmake pkg-config libgtest-dev libfmt-dev qt6-base-dev libgl-dev
+                        fonts-wqy-microhei python3 chromium)
 
 korvane_ensure_packages() {
     local missing=() pkg

@@ -315,7 +315,15 @@ TEST(BatchTool, FileSizeLimitIsAWriteError) {
 TEST(BatchTool, HelpVersionAndUsageErrors) {
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: korvane-batch [FILE]\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind(
+                  "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [FILE]\n", 0),
+              0u);
+    EXPECT_NE(
+        help.out.find("As_min,As_req,governs,bar_count,bar_diameter,As_provided,rho,mu_N,phi,\n"
+                      "                    Nu,capacity_ratio,check\n"),
+        std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("1 some rows faulted, failed a check"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find(":\n  N (kN), M (kN*m), L (m), b, h (mm), fc, fy (N/mm2), a_s (mm), "
                             "eps_u, Es (N/mm2), zeta_b\nEach row"),
               std::string::npos)
@@ -340,6 +348,14 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
         {{"/nonexistent/schedule.csv"},
          "cannot open /nonexistent/schedule.csv: No such file or directory"},
         {{"/"}, "cannot read /: Is a directory"},
+        {{"--bars", "16"}, "--bars is for the checks: give --check or --sheet with it"},
+        {{"--check", "--bars", "12,,16"}, "--bars takes diameters in mm separated by commas"},
+        {{"--check", "--bars=0"}, "not '0'"},
+        {{"--check", "--bars"}, "--bars needs a list of diameters"},
+        {{"--sheet"}, "--sheet needs a file name"},
+        {{"--sheet="}, "--sheet needs a file name"},
+        {{"--sheet", "/nonexistent/sheet.html", KORVANE_SAMPLE},
+         "cannot write the sheet /nonexistent/sheet.html: No such file or directory"},
     };
     for (const auto& b : bad) {
         const ToolRun run = runTool(b.args);
@@ -347,6 +363,110 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
         EXPECT_EQ(run.out, "") << b.message;
         EXPECT_NE(run.err.find(b.message), std::string::npos) << run.err;
     }
+}
+
+// ---- the checks ------------------------------------------------------------------------------
+
+const std::string kCheckHeader =
+    ",As_min,As_req,governs,bar_count,bar_diameter,As_provided,rho,mu_N,phi,Nu,capacity_ratio,"
+    "check";
+// The default column: 3Φ28 a face over As = 1845.438 mm².
+const std::string kCheckDefaults =
+    "720,1845.438,As,3,28,1847.2565,0.015393804,0.87412584,0.9725,3973944.8,1.0056151,";
+
+struct CheckCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BatchChecked : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(BatchChecked, OutputAndStatus) {
+    const CheckCase& c = GetParam();
+    const ToolRun run = runTool(c.args, c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, BatchChecked,
+    testing::Values(
+        CheckCase{"checked_defaults",
+                  {"--check"},
+                  kHeader + "\n" + kDefaults + "\n",
+                  0,
+                  kOutHeader + kCheckHeader + "\n" + kOutDefaults + "," + kCheckDefaults + "ok\n"},
+        // A faulted row has no checks; a failing check gives status 1 like a fault.
+        CheckCase{"checked_fault_and_failure",
+                  {"--check"},
+                  kHeader + "\n,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
+                            "8000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n",
+                  1,
+                  kOutHeader + kCheckHeader + "\n" + kFaultCells + "division by zero at e0" +
+                      std::string(12, ',') +
+                      "\n8000000,1777490,300000000,400,600,35,4200,14.3,300,200000,0.0033,565,"
+                      "10514.918,57.5,322.5,37.5,1,20,0.47477877,1,0.55,0.9270738,small,,720,"
+                      "10514.918,As,,,,,2.3310022,0.9725,,,bars do not fit in one layer\n"},
+        // The grade is carried through like any other column and sets the axial-ratio limit;
+        // blanks around it are skipped, and any other text is its row's error.
+        CheckCase{"checked_seismic_grades",
+                  {"--check"},
+                  "id,seismic_grade," + kHeader + "\nA,," + kDefaults + "\nB,3," + kDefaults +
+                      "\nC, 4 ," + kDefaults + "\nD,5," + kDefaults + "\nE,3.0," + kDefaults + "\n",
+                  1,
+                  "id,seismic_grade," + kOutHeader + kCheckHeader + "\nA,," + kOutDefaults + "," +
+                      kCheckDefaults + "ok\nB,3," + kOutDefaults + "," + kCheckDefaults +
+                      "axial ratio 0.87 > 0.85 (grade 3)\nC, 4 ," + kOutDefaults + "," +
+                      kCheckDefaults + "ok\nD,5," + kOutDefaults + std::string(12, ',') +
+                      "seismic_grade must be 1 to 4 or empty\nE,3.0," + kOutDefaults +
+                      std::string(12, ',') + "seismic_grade must be 1 to 4 or empty\n"},
+        CheckCase{"unchecked_grade_is_carried_only",
+                  {},
+                  "id,seismic_grade," + kHeader + "\nD,5," + kDefaults + "\n",
+                  0,
+                  "id,seismic_grade," + kOutHeader + "\nD,5," + kOutDefaults + "\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(BatchChecks, AnotherListOfBarDiameters) {
+    const ToolRun run = runTool({"--check", "--bars", "25,32"}, kHeader + "\n" + kDefaults + "\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(",720,1845.438,As,4,25,1963.4954,"), std::string::npos) << run.out;
+    EXPECT_EQ(runTool({"--check", "--bars=25,32"}, kHeader + "\n" + kDefaults + "\n").out, run.out);
+}
+
+// The sheet is written beside the CSV, which stays byte for byte what it is without it; the
+// scratch file of the sections is gone afterwards.
+TEST(BatchChecks, SheetBesideUnchangedResults) {
+    const std::filesystem::path folder = scratchPath("sheet");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path sheet = folder / pathFromUtf8("计算书.html");
+    const ToolRun plain = runTool({KORVANE_SAMPLE});
+    const ToolRun withSheet = runTool({"--sheet", utf8FromPath(sheet), KORVANE_SAMPLE});
+    EXPECT_EQ(withSheet.out, plain.out);
+    EXPECT_EQ(withSheet.err, "");
+    EXPECT_EQ(withSheet.status, 1);  // a faulted row, and rows that fail their checks
+    const std::string html = slurp(sheet);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0u);
+    EXPECT_TRUE(html.ends_with("</html>\n"));
+    std::size_t sections = 0;
+    for (std::size_t at = 0; (at = html.find("<section class=\"col\"", at)) != std::string::npos;
+         ++at)
+        ++sections;
+    EXPECT_EQ(sections, 12u);
+    EXPECT_NE(html.find("division by zero at e0"), std::string::npos);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 1u);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
