@@ -26,6 +26,11 @@ struct Case {
     QString description;
 };
 
+// Cases show by their names in test lists and failures.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AfterAFailedWrite : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AfterAFailedWrite, CutsBackOnlyItsOwnBytes) {
