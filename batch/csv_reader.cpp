@@ -3,11 +3,16 @@
 #include "csv_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
 #include "system_io.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvane::batch {
 namespace {
@@ -28,10 +33,21 @@ std::size_t FdSource::read(char* dest, std::size_t capacity) {
 }
 
 CsvReader::CsvReader(ByteSource& source, std::size_t chunkSize)
-    : m_source(source),
+    : m_source(&source),
       m_chunk(std::max<std::size_t>(chunkSize, 1)),
       m_capacity(2 * m_chunk),
-      m_buf(new char[m_capacity]) {}
+      m_buf(new char[m_capacity]),
+      m_data(m_buf.get()) {}
+
+CsvReader::CsvReader(std::span<char> part, std::int64_t firstLine)
+    : m_source(nullptr),
+      m_chunk(part.size()),
+      m_capacity(part.size()),
+      m_data(part.data()),
+      m_end(part.size()),
+      m_atEnd(true),
+      m_started(true),
+      m_nextLine(firstLine) {}
 
 bool CsvReader::next(std::vector<std::string_view>& fields) {
     if (!m_started) {
@@ -39,18 +55,18 @@ bool CsvReader::next(std::vector<std::string_view>& fields) {
         std::size_t unused = 0;
         while (m_end < 3 && refill(unused, unused)) {
         }
-        if (m_end >= 3 && std::memcmp(m_buf.get(), "\xEF\xBB\xBF", 3) == 0) m_begin = 3;
+        if (m_end >= 3 && std::memcmp(m_data, "\xEF\xBB\xBF", 3) == 0) m_begin = 3;
     }
     for (;;) {
         // Most records are one line without a quote: cut those at once. A quote, or a line not
         // yet read to its end, goes to the framing below.
-        char* const begin = m_buf.get() + m_begin;
+        char* const begin = m_data + m_begin;
         auto* const lf = static_cast<char*>(std::memchr(begin, '\n', m_end - m_begin));
-        if (lf && recordBytes(static_cast<std::size_t>(lf - m_buf.get())) <= kMaxRecordBytes) {
+        if (lf && recordBytes(static_cast<std::size_t>(lf - m_data)) <= kMaxRecordBytes) {
             char* const stop = lf > begin && lf[-1] == '\r' ? lf - 1 : lf;
             if (stop == begin || splitPlain(begin, stop, fields)) {
                 m_recordLine = m_nextLine++;
-                m_begin = static_cast<std::size_t>(lf + 1 - m_buf.get());
+                m_begin = static_cast<std::size_t>(lf + 1 - m_data);
                 if (stop == begin) continue;
                 return true;
             }
@@ -62,12 +78,12 @@ bool CsvReader::next(std::vector<std::string_view>& fields) {
         m_recordLine = startLine;
         const std::size_t after = end < m_end ? end + 1 : end;
         std::size_t stop = end;
-        if (stop > m_begin && m_buf[stop - 1] == '\r') --stop;
+        if (stop > m_begin && m_data[stop - 1] == '\r') --stop;
         if (stop == m_begin) {
             m_begin = after;
             continue;
         }
-        split(m_buf.get() + m_begin, m_buf.get() + stop, fields);
+        split(m_data + m_begin, m_data + stop, fields);
         m_begin = after;
         return true;
     }
@@ -81,7 +97,7 @@ bool CsvReader::frameRecord(std::size_t& end) {
     std::size_t opening = 0;  // the quote that opened the quoted part being scanned
     std::int64_t innerLines = 0;
     for (;;) {
-        const char* const buf = m_buf.get();
+        const char* const buf = m_data;
         while (pos < m_end) {
             if (quoted) {
                 const auto* q = static_cast<const char*>(std::memchr(buf + pos, '"', m_end - pos));
@@ -129,7 +145,7 @@ bool CsvReader::frameRecord(std::size_t& end) {
 // less a CR just before it: that CR belongs to the line end, as next() leaves it out of the last
 // field.
 std::size_t CsvReader::recordBytes(std::size_t end) const {
-    const bool cr = end > m_begin && m_buf[end - 1] == '\r';
+    const bool cr = end > m_begin && m_data[end - 1] == '\r';
     return end - m_begin - (cr ? 1 : 0);
 }
 
@@ -140,7 +156,7 @@ CsvError CsvReader::tooLong() const {
 // A quote that is never closed is usually a stray one inside an unquoted field, which the
 // framing took for the start of a quoted field; say so when that is what it was.
 CsvError CsvReader::unclosed(std::size_t opening) const {
-    const char* const buf = m_buf.get();
+    const char* const buf = m_data;
     if (opening == m_begin || buf[opening - 1] == ',')
         return CsvError(m_nextLine, m_end - m_begin > kMaxRecordBytes
                                         ? "a quoted field is still open after 1 MiB"
@@ -159,7 +175,7 @@ CsvError CsvReader::unclosed(std::size_t opening) const {
 bool CsvReader::refill(std::size_t& scanPos, std::size_t& mark) {
     if (m_atEnd) return false;
     if (m_begin > 0) {
-        std::memmove(m_buf.get(), m_buf.get() + m_begin, m_end - m_begin);
+        std::memmove(m_data, m_data + m_begin, m_end - m_begin);
         m_consumedBefore += m_begin;
         scanPos -= m_begin;
         mark = mark >= m_begin ? mark - m_begin : 0;
@@ -169,11 +185,12 @@ bool CsvReader::refill(std::size_t& scanPos, std::size_t& mark) {
     if (m_capacity - m_end < m_chunk) {
         const std::size_t capacity = std::max(2 * m_capacity, m_end + m_chunk);
         std::unique_ptr<char[]> grown(new char[capacity]);
-        std::memcpy(grown.get(), m_buf.get(), m_end);
+        std::memcpy(grown.get(), m_data, m_end);
         m_buf = std::move(grown);
+        m_data = m_buf.get();
         m_capacity = capacity;
     }
-    const std::size_t n = m_source.read(m_buf.get() + m_end, m_capacity - m_end);
+    const std::size_t n = m_source->read(m_data + m_end, m_capacity - m_end);
     if (n == 0) {
         m_atEnd = true;
         return false;
@@ -182,12 +199,30 @@ bool CsvReader::refill(std::size_t& scanPos, std::size_t& mark) {
     return true;
 }
 
-// Cuts a line without quotes into fields; false, with the fields unfinished, at a quote.
+// Cuts a line without quotes into fields; false, with the fields unfinished, at a quote. Sixteen
+// bytes at a time where the processor compares them at once: a schedule line is mostly field text
+// between a dozen commas.
 bool CsvReader::splitPlain(const char* begin, const char* end,
                            std::vector<std::string_view>& fields) {
     fields.clear();
     const char* field = begin;
-    for (const char* p = begin; p < end; ++p) {
+    const char* p = begin;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)) != 0) return false;
+        auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
+        while (commas != 0) {
+            const char* const at = p + std::countr_zero(commas);
+            fields.emplace_back(field, static_cast<std::size_t>(at - field));
+            field = at + 1;
+            commas &= commas - 1;
+        }
+    }
+#endif
+    for (; p < end; ++p) {
         if (*p == ',') {
             fields.emplace_back(field, static_cast<std::size_t>(p - field));
             field = p + 1;

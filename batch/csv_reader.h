@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ class CsvReader {
 
     explicit CsvReader(ByteSource& source, std::size_t chunkSize = std::size_t{1} << 18);
 
+    // A reader of a part of a larger input, already in memory, that starts at a record on line
+    // `firstLine`: its lines are counted from there, and a byte-order mark is only ever the
+    // input's own first bytes. The reader works in `part` itself, which must outlive it.
+    CsvReader(std::span<char> part, std::int64_t firstLine);
+
     // The next record's fields, valid until the next call. False at the end of the input.
     bool next(std::vector<std::string_view>& fields);
 
@@ -62,6 +68,12 @@ class CsvReader {
 
     // Input bytes consumed so far, the byte-order mark included.
     std::uint64_t bytesConsumed() const { return m_consumedBefore + m_begin; }
+
+    // What was read from the source but not yet consumed, the line on which it starts, and
+    // whether the source has ended: where another reader of the same input takes over.
+    std::string_view buffered() const { return {m_data + m_begin, m_end - m_begin}; }
+    std::int64_t nextLine() const { return m_nextLine; }
+    bool sourceEnded() const { return m_atEnd; }
 
   private:
     bool frameRecord(std::size_t& end);
@@ -73,10 +85,11 @@ class CsvReader {
                            std::vector<std::string_view>& fields);
     void split(char* begin, char* end, std::vector<std::string_view>& fields) const;
 
-    ByteSource& m_source;
+    ByteSource* m_source;
     std::size_t m_chunk;
     std::size_t m_capacity;
     std::unique_ptr<char[]> m_buf;
+    char* m_data;             // the bytes worked on: m_buf, or a part handed in whole
     std::size_t m_begin = 0;  // start of the unconsumed bytes
     std::size_t m_end = 0;    // end of the bytes read
     std::uint64_t m_consumedBefore = 0;

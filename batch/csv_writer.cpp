@@ -12,6 +12,10 @@ namespace korvane::batch {
 CsvWriter::CsvWriter(int fd, std::size_t capacity)
     : m_fd(fd), m_capacity(capacity < 64 ? 64 : capacity), m_buf(new char[m_capacity]) {}
 
+CsvWriter::CsvWriter(std::string& sink, std::size_t capacity) : CsvWriter(-1, capacity) {
+    m_sink = &sink;
+}
+
 void CsvWriter::append(std::string_view text) {
     if (m_capacity - m_used < text.size()) {
         flush();
@@ -49,8 +53,24 @@ void CsvWriter::field(std::string_view text) {
 }
 
 void CsvWriter::flush() {
-    const char* p = m_buf.get();
-    std::size_t left = m_used;
+    send(m_buf.get(), m_used);
+    m_used = 0;
+}
+
+void CsvWriter::rows(std::string_view bytes) {
+    if (m_capacity - m_used >= bytes.size()) {
+        append(bytes);
+        return;
+    }
+    flush();
+    send(bytes.data(), bytes.size());
+}
+
+void CsvWriter::send(const char* p, std::size_t left) {
+    if (m_sink) {
+        m_sink->append(p, left);
+        return;
+    }
     while (left > 0) {
         const std::ptrdiff_t n = sys::writeSome(m_fd, p, left);
         if (n < 0) {
@@ -60,7 +80,6 @@ void CsvWriter::flush() {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    m_used = 0;
 }
 
 }  // namespace korvane::batch

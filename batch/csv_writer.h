@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace korvane::batch {
@@ -18,6 +19,8 @@ class OutputError : public std::runtime_error {
 class CsvWriter {
   public:
     explicit CsvWriter(int fd, std::size_t capacity = std::size_t{1} << 16);
+    // A writer into memory: each flush appends the buffered bytes to `sink`.
+    explicit CsvWriter(std::string& sink, std::size_t capacity = std::size_t{1} << 16);
 
     // A field, quoted when it holds a comma, a quote, a CR or an LF, with its quotes doubled.
     void field(std::string_view text);
@@ -49,6 +52,9 @@ class CsvWriter {
     // Hands all buffered bytes to the descriptor. Throws OutputError.
     void flush();
 
+    // Whole rows formatted elsewhere, after the buffered bytes. Throws OutputError.
+    void rows(std::string_view bytes);
+
   private:
     void separate() {
         if (m_rowStarted) put(',');
@@ -60,8 +66,10 @@ class CsvWriter {
     }
     void append(std::string_view text);
     void makeRoom(std::size_t room);
+    void send(const char* bytes, std::size_t size);
 
     int m_fd;
+    std::string* m_sink = nullptr;
     std::size_t m_capacity;
     std::unique_ptr<char[]> m_buf;
     std::size_t m_used = 0;

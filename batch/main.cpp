@@ -1,5 +1,6 @@
 // korvane-batch: the command line around a schedule run — arguments, the input file, progress on
 // a terminal, error messages and the exit status.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "column_design.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
+#include "parallel.h"
 #include "schedule.h"
 #include "sheet.h"
 #include "system_io.h"
@@ -28,9 +30,12 @@ constexpr int kAllCompleted = 0;
 constexpr int kSomeFaulted = 1;
 constexpr int kFailed = 2;
 
+// More threads than this only cost memory: each holds chunks of input and output in flight.
+constexpr unsigned kMaxJobs = 256;
+
 // The help text around its two lists, the inputs and the output columns.
 constexpr std::string_view kUsageBeforeInputs =
-    "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [FILE]\n"
+    "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [--jobs N] [FILE]\n"
     "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
     "\n"
     "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
@@ -53,6 +58,8 @@ constexpr std::string_view kUsageAfterOutputs =
     "                  HTML file SHEET (summary first, then a page a column)\n"
     "  --bars LIST     the bar diameters to choose from, in mm, for example 16,20,25\n"
     "                  (12,14,16,18,20,22,25,28,32,36,40 when not given)\n"
+    "  --jobs N        calculate on N threads (default: one a processor core available);\n"
+    "                  the output is the same, row for row, as with --jobs 1\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -99,14 +106,15 @@ void say(std::string_view text) {
 // themselves scroll past on that terminal.
 class Progress {
   public:
-    Progress(int inputFd, const CsvReader& reader) : m_reader(reader) {
+    explicit Progress(int inputFd) {
         if (!sys::isTerminal(sys::kStdout)) m_terminal.emplace(sys::kStderr);
         m_enabled = m_terminal && m_terminal->active();
         m_total = sys::regularFileSize(inputFd).value_or(0);
         m_start = m_lastShown = Clock::now();
     }
 
-    void update(std::uint64_t rows) {
+    // `bytes`: the input read up to those rows.
+    void update(std::uint64_t rows, std::uint64_t bytes) {
         if (!m_enabled) return;
         const auto now = Clock::now();
         if (now - m_start < std::chrono::seconds(1) ||
@@ -116,11 +124,10 @@ class Progress {
         char line[96];
         int n = 0;
         if (m_total > 0)
-            n = std::snprintf(
-                line, sizeof line, "\rkorvane-batch: %llu rows, %d%%",
-                static_cast<unsigned long long>(rows),
-                static_cast<int>(100.0 * static_cast<double>(m_reader.bytesConsumed()) /
-                                 static_cast<double>(m_total)));
+            n = std::snprintf(line, sizeof line, "\rkorvane-batch: %llu rows, %d%%",
+                              static_cast<unsigned long long>(rows),
+                              static_cast<int>(100.0 * static_cast<double>(bytes) /
+                                               static_cast<double>(m_total)));
         else
             n = std::snprintf(line, sizeof line, "\rkorvane-batch: %llu rows",
                               static_cast<unsigned long long>(rows));
@@ -136,7 +143,6 @@ class Progress {
 
   private:
     using Clock = std::chrono::steady_clock;
-    const CsvReader& m_reader;
     std::optional<sys::ProgressTerminal> m_terminal;
     bool m_enabled = false;
     bool m_shown = false;
@@ -173,6 +179,7 @@ int run(const std::vector<sys::Argument>& args) {
     std::optional<sys::Argument> sheetFromEquals;
     ScheduleOptions options;
     bool barsGiven = false;
+    unsigned jobs = 0;  // 0 until given: one a core
     bool optionsEnd = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const sys::Argument& given = args[i];
@@ -227,6 +234,21 @@ int run(const std::vector<sys::Argument>& args) {
             barsGiven = true;
             continue;
         }
+        if (!optionsEnd && (arg == "--jobs" || arg.starts_with("--jobs="))) {
+            std::string_view count;
+            if (arg == "--jobs") {
+                if (i + 1 == args.size()) return usageError("--jobs needs a number of threads");
+                count = args[++i].text;
+            } else {
+                count = arg.substr(std::string_view("--jobs=").size());
+            }
+            const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), jobs);
+            if (count.empty() || ec != std::errc{} || end != count.data() + count.size() ||
+                jobs < 1 || jobs > kMaxJobs)
+                return usageError("--jobs takes a whole number of threads from 1 to " +
+                                  std::to_string(kMaxJobs) + "; not '" + std::string(count) + "'");
+            continue;
+        }
         if (!optionsEnd && arg.size() > 1 && arg[0] == '-')
             return usageError("unknown option '" + std::string(arg) + "'");
         if (path) return usageError("one schedule at a time; '" + std::string(arg) + "' is extra");
@@ -267,14 +289,24 @@ int run(const std::vector<sys::Argument>& args) {
     FdSource source(fd);
     CsvReader reader(source);
     CsvWriter writer(sys::kStdout);
-    Progress progress(fd, reader);
+    Progress progress(fd);
+    if (jobs == 0) jobs = std::min(sys::availableCores(), kMaxJobs);
     std::string failure;
     std::string sheetFailure;
     ScheduleResult result;
     try {
         try {
-            result = runSchedule(reader, writer, options,
-                                 [&](std::uint64_t rows) { progress.update(rows); });
+            // The sheet is written by one thread, in order: it takes the rows one by one.
+            if (jobs == 1 || options.sheet) {
+                result = runSchedule(reader, writer, options, [&](std::uint64_t rows) {
+                    progress.update(rows, reader.bytesConsumed());
+                });
+            } else {
+                const auto layout = startSchedule(reader, writer, options);
+                result = runRowsInParallel(
+                    *layout, reader, source, writer, options, jobs,
+                    [&](std::uint64_t rows, std::uint64_t bytes) { progress.update(rows, bytes); });
+            }
         } catch (const CsvError& e) {
             failure = name + ":" + std::to_string(e.line()) + ": " + e.what();
         } catch (const std::system_error& e) {

@@ -19,6 +19,14 @@
 #include "sheet.h"
 
 namespace korvane::batch {
+
+struct ScheduleLayout {
+    std::array<std::size_t, kInputCount> inputField{};
+    std::vector<std::size_t> carried;
+    std::size_t gradeField = static_cast<std::size_t>(-1);
+    std::size_t width = 0;
+};
+
 namespace {
 
 constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
@@ -71,6 +79,9 @@ class RowTail {
         std::memcpy(m_at, t.data(), t.size());
         m_at += t.size();
     }
+    // Room for a chunk at the end of the row, which advance() then takes.
+    char* at() { return m_at; }
+    void advance(std::size_t length) { m_at += length; }
     const char* finish() {
         *m_at++ = '\n';
         return m_at;
@@ -101,13 +112,15 @@ class NumberCache {
             out.chunk(m_chars[slot].data(), m_lengths[slot]);
             return;
         }
-        // The fresh text goes out from its own copy: reading it back whole from the slot just
-        // written byte by byte would stall the load.
-        char fresh[kNumberTextMax];
-        const auto length = static_cast<std::size_t>(writeNumberText(fresh, value) - fresh);
-        out.text({fresh, length});
+        // The fresh text is written straight into the output, and the slot's copy is taken from
+        // there: reading back bytes just written piecemeal waits for those writes, and then only
+        // the copy waits, not the rest of the row. The copy moves the whole chunk, a fixed size
+        // that the compiler copies inline.
+        char* const text = out.at();
+        const auto length = static_cast<std::size_t>(writeNumberText(text, value) - text);
+        out.advance(length);
         m_bits[slot] = bits;
-        std::memcpy(m_chars[slot].data(), fresh, length);
+        std::memcpy(m_chars[slot].data(), text, kChunk);
         m_lengths[slot] = static_cast<std::uint8_t>(length);
     }
 
@@ -126,13 +139,6 @@ class NumberCache {
 constexpr std::size_t kNumericChecks = 10;
 constexpr std::size_t kCheckTextRoom = 512;
 constexpr std::size_t kCheckRoom = std::size(kCheckColumns) * (1 + kChunk) + kCheckTextRoom;
-
-struct Layout {
-    std::array<std::size_t, kInputCount> inputField{};
-    std::vector<std::size_t> carried;
-    std::size_t gradeField = kUnset;
-    std::size_t width = 0;
-};
 
 // A seismic grade: empty for none, or one digit 1 to 4; blanks around it are skipped, as they are
 // in numbers. Any other text is wrong.
@@ -172,8 +178,8 @@ void writeChecks(RowTail& tail, const checks::ColumnChecks& c, std::vector<Numbe
         tail.text(checks::checkText(c), kCheckTextRoom);
 }
 
-Layout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
-    Layout layout;
+ScheduleLayout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
+    ScheduleLayout layout;
     layout.inputField.fill(kUnset);
     layout.width = header.size();
     for (std::size_t f = 0; f < header.size(); ++f) {
@@ -214,32 +220,67 @@ ScheduleResult runSchedule(CsvReader& in, CsvWriter& out,
     return runSchedule(in, out, ScheduleOptions{}, progress);
 }
 
-ScheduleResult runSchedule(CsvReader& in, CsvWriter& out, const ScheduleOptions& options,
-                           const std::function<void(std::uint64_t rows)>& progress) {
+std::shared_ptr<const ScheduleLayout> startSchedule(CsvReader& in, CsvWriter& out,
+                                                    const ScheduleOptions& options) {
     std::vector<std::string_view> fields;
     if (!in.next(fields)) throw CsvError(1, "the input is empty; the first row must be the header");
-    const Layout layout = readHeader(fields, in.line());
-    const bool checking = options.check || options.sheet;
+    auto layout = std::make_shared<const ScheduleLayout>(readHeader(fields, in.line()));
     if (options.sheet)
-        options.sheet->begin(options.source, fields, layout.carried,
-                             layout.gradeField == kUnset ? fields.size() : layout.gradeField,
+        options.sheet->begin(options.source, fields, layout->carried,
+                             layout->gradeField == kUnset ? fields.size() : layout->gradeField,
                              options.checkOptions.barDiameters);
 
-    for (std::size_t f : layout.carried) out.field(fields[f]);
+    for (std::size_t f : layout->carried) out.field(fields[f]);
     for (const FieldInfo& info : kFields) out.plainField(info.name);
     out.plainField("case");
     out.plainField("fault");
     if (options.check)
         for (std::string_view name : kCheckColumns) out.plainField(name);
     out.endRow();
+    return layout;
+}
 
-    ScheduleResult result;
+struct RowRunner::State {
+    State(const ScheduleLayout& l, const ScheduleOptions& o)
+        : layout(l),
+          options(o),
+          numbers(kFields.size()),
+          checkNumbers(o.check ? kNumericChecks : 0),
+          checkOptions(o.checkOptions) {}
+
+    const ScheduleLayout& layout;
+    const ScheduleOptions& options;
+    std::vector<std::string_view> fields;
+    std::vector<NumberCache> numbers;
+    std::vector<NumberCache> checkNumbers;
+    checks::CheckOptions checkOptions;
+    // Not const: the compiler would clear the record from a known zero with a slow string store.
+    ColumnDesign blank{};
+    std::optional<checks::ColumnChecks> rowChecks;
+};
+
+RowRunner::RowRunner(const ScheduleLayout& layout, const ScheduleOptions& options)
+    : m_state(std::make_unique<State>(layout, options)) {}
+
+RowRunner::~RowRunner() = default;
+
+void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
+                    const std::function<void(std::uint64_t rows)>& progress) {
+    const ScheduleLayout& layout = m_state->layout;
+    const ScheduleOptions& options = m_state->options;
+    std::vector<std::string_view>& fields = m_state->fields;
+    std::vector<NumberCache>& numbers = m_state->numbers;
+    std::vector<NumberCache>& checkNumbers = m_state->checkNumbers;
+    checks::CheckOptions& checkOptions = m_state->checkOptions;
+    const bool checking = options.check || options.sheet;
     InputTexts texts;
-    std::vector<NumberCache> numbers(kFields.size());
-    std::vector<NumberCache> checkNumbers(options.check ? kNumericChecks : 0);
-    checks::CheckOptions checkOptions = options.checkOptions;
     const std::size_t room = kRowRoom + (options.check ? kCheckRoom : 0);
-    const ColumnDesign blank{};
+    // A fresh record each row, and the row's checks, kept from row to row so that neither is
+    // cleared afresh: a cleared record is copied from one that stays clear, and the checks are
+    // emptied or replaced.
+    const ColumnDesign& blank = m_state->blank;
+    ColumnDesign record;
+    std::optional<checks::ColumnChecks>& rowChecks = m_state->rowChecks;
     while (in.next(fields)) {
         if (fields.size() != layout.width)
             throw CsvError(in.line(), "the row has " + std::to_string(fields.size()) +
@@ -248,11 +289,11 @@ ScheduleResult runSchedule(CsvReader& in, CsvWriter& out, const ScheduleOptions&
         for (std::size_t input = 0; input < kInputCount; ++input)
             texts[input] = fields[layout.inputField[input]];
 
-        ColumnDesign record = blank;
+        std::memcpy(&record, &blank, sizeof record);
         const CalcOutcome outcome = calculate(record, texts);
 
         // A faulted row has no checks; a row whose grade is wrong has that error in their place.
-        std::optional<checks::ColumnChecks> rowChecks;
+        rowChecks.reset();
         bool gradeWrong = false;
         if (checking && !outcome.fault) {
             const Grade grade =
@@ -302,6 +343,13 @@ ScheduleResult runSchedule(CsvReader& in, CsvWriter& out, const ScheduleOptions&
                                 rowChecks ? &*rowChecks : nullptr, gradeWrong});
         if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
     }
+}
+
+ScheduleResult runSchedule(CsvReader& in, CsvWriter& out, const ScheduleOptions& options,
+                           const std::function<void(std::uint64_t rows)>& progress) {
+    const std::shared_ptr<const ScheduleLayout> layout = startSchedule(in, out, options);
+    ScheduleResult result;
+    RowRunner(*layout, options).run(in, out, result, progress);
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "column_checks.h"
@@ -41,6 +42,33 @@ struct ScheduleResult {
 
 // How often, in rows, the progress hook is called.
 inline constexpr std::uint64_t kProgressInterval = 4096;
+
+// A schedule's header as read: which field holds each input and which fields are carried through.
+struct ScheduleLayout;
+
+// Reads the header from `in`, writes the output's header row to `out` and, on request, begins the
+// sheet. Throws CsvError for an empty input or a header that lacks or repeats an input column.
+std::shared_ptr<const ScheduleLayout> startSchedule(CsvReader& in, CsvWriter& out,
+                                                    const ScheduleOptions& options);
+
+// Calculates and writes the rows after a header, with number caches of its own: one runner a
+// thread.
+class RowRunner {
+  public:
+    RowRunner(const ScheduleLayout& layout, const ScheduleOptions& options);
+    ~RowRunner();
+    RowRunner(const RowRunner&) = delete;
+    RowRunner& operator=(const RowRunner&) = delete;
+
+    // Every row left in `in`, written to `out` and counted in `result`. Throws CsvError for a row
+    // whose field count differs from the header's, after the rows before it.
+    void run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
+             const std::function<void(std::uint64_t rows)>& progress = {});
+
+  private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Reads the header and every row of `in`. Throws CsvError for a malformed schedule (a missing or
 // repeated input column, a row whose field count differs from the header's), after the rows before

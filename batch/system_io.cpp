@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -21,6 +22,9 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -231,6 +235,19 @@ void failOversizeWrites() {
 
 ProgressTerminal::~ProgressTerminal() {
     if (m_restore) restore(m_fd, m_savedMode);
+}
+
+unsigned availableCores() {
+#if defined(__linux__)
+    // The cores of the affinity mask, which a container or taskset may make fewer than the
+    // machine's.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return static_cast<unsigned>(count);
+    }
+#endif
+    return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 }  // namespace korvane::batch::sys

@@ -105,4 +105,7 @@ class ProgressTerminal {
     unsigned long m_savedMode = 0;  // what it was before
 };
 
+// The processor cores this process may run on, at least 1.
+unsigned availableCores();
+
 }  // namespace korvane::batch::sys

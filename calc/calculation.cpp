@@ -1,5 +1,7 @@
 #include "calculation.h"
 
+#include <utility>
+
 #include "fp_steps.h"
 #include "lenient_number.h"
 #include "reinforcement_steps.h"
@@ -32,88 +34,97 @@ constexpr std::array<InputRule, kInputCount> kInputRules = [] {
     return rules;
 }();
 
-template <fp::Watch W>
-Status readInputs(ColumnDesign& w, const InputTexts& texts) {
-    for (std::size_t i = 0; i < kInputCount; ++i) {
-        const InputRule& rule = kInputRules[i];
-        if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
-        const double value = readLenient(texts[i]);
-        put(w.*rule.field, single(value * rule.factor));
-        if (rule.tested) {
-            if (auto fault = fp::test<W>(rule.quantity)) return fault;
-        }
-    }
+// One input, its rule known at compile time so that the eleven readings are laid out one after
+// another with their fields at fixed places, free to overlap.
+template <fp::Watch W, std::size_t I>
+Status readInput(ColumnDesign& w, const InputTexts& texts) {
+    constexpr InputRule rule = kInputRules[I];
+    if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
+    const double value = readLenient(texts[I]);
+    put<W>(w.*rule.field, single(value * rule.factor));
+    if constexpr (rule.tested) return fp::test<W>(rule.quantity);
+    return std::nullopt;
+}
+
+template <fp::Watch W, std::size_t... I>
+Status readInputs(ColumnDesign& w, const InputTexts& texts, std::index_sequence<I...>) {
+    Status fault;
+    if ((... || (fault = readInput<W, I>(w, texts)).has_value())) return fault;
     // The untested inputs never fault: one beyond the single range is stored as an infinity, and
     // its overflow flag is dropped here for the last box just as the next read drops it for the
     // others.
     if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
     // The echo holds the inputs in reading order, which is also the report's order.
-    for (std::size_t i = 0; i < kInputCount; ++i)
-        w.inputEcho[static_cast<int>(i) + 1] = w.*kInputRules[i].field;
+    ((w.inputEcho[static_cast<int>(I) + 1] = w.*kInputRules[I].field), ...);
     return std::nullopt;
 }
 
 template <fp::Watch W>
-Status analyse(ColumnDesign& w) {
-    volatile double x = get(w.h) - get(w.a_s);
-    if (auto fault = fp::test<W>(Quantity::h0)) return fault;
-    put(w.h0, single(x));
+Status readInputs(ColumnDesign& w, const InputTexts& texts) {
+    return readInputs<W>(w, texts, std::make_index_sequence<kInputCount>{});
+}
 
-    put(w.e0, single(get(w.M) / get(w.N)));
+template <fp::Watch W>
+Status analyse(ColumnDesign& w) {
+    fp::Step<W> x = get<W>(w.h) - get<W>(w.a_s);
+    if (auto fault = fp::test<W>(Quantity::h0)) return fault;
+    put<W>(w.h0, single(x));
+
+    put<W>(w.e0, single(get<W>(w.M) / get<W>(w.N)));
     if (auto fault = fp::test<W>(Quantity::e0)) return fault;
 
     // Additional eccentricity: h0/30 when that exceeds 20 mm, else 20 mm.
-    x = get(w.h0) / 30.0;
+    x = get<W>(w.h0) / 30.0;
     if (auto fault = fp::test<W>(Quantity::ea)) return fault;
     const float q = single(x);
     if (q > 20.0f) {
-        put(w.ea, q);
+        put<W>(w.ea, q);
         if (auto fault = fp::test<W>(Quantity::ea)) return fault;
     } else {
-        put(w.ea, 20.0f);
+        put<W>(w.ea, 20.0f);
     }
 
-    x = get(w.e0) + get(w.ea);
+    x = get<W>(w.e0) + get<W>(w.ea);
     if (auto fault = fp::test<W>(Quantity::ei)) return fault;
-    put(w.ei, single(x));
+    put<W>(w.ei, single(x));
 
     // Curvature factor: t = (ei·2.7)/h0 + 0.2, capped at 1; the cap is tested on the double.
-    x = get(w.ei) * 2.7 / get(w.h0) + 0.2;
+    x = get<W>(w.ei) * 2.7 / get<W>(w.h0) + 0.2;
     if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
     if (x > 1.0) {
-        put(w.zeta1, 1.0f);
+        put<W>(w.zeta1, 1.0f);
     } else {
-        put(w.zeta1, single(x));
+        put<W>(w.zeta1, single(x));
         if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
     }
 
     // Slenderness factor, from the rounded quotient r = single(L/h).
-    x = get(w.L) / get(w.h);
+    x = get<W>(w.L) / get<W>(w.h);
     if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
     if (single(x) < 15.0f) {
-        put(w.zeta2, 1.0f);
+        put<W>(w.zeta2, 1.0f);
     } else {
-        put(w.zeta2, single(1.15 - get(w.L) * 0.01 / get(w.h)));
+        put<W>(w.zeta2, single(1.15 - get<W>(w.L) * 0.01 / get<W>(w.h)));
         if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
     }
 
     // Magnification factor: the same rounded quotient chooses the branch, while the formula uses
     // L/h at full precision.
-    x = get(w.L) / get(w.h);
+    x = get<W>(w.L) / get<W>(w.h);
     if (auto fault = fp::test<W>(Quantity::eta)) return fault;
     const double p = x;
     if (single(p) < 8.0f) {
-        put(w.eta, 1.0f);
+        put<W>(w.eta, 1.0f);
     } else {
-        put(w.eta,
-            single(1.0 + p * p * get(w.zeta1) * get(w.zeta2) * get(w.h0) / (get(w.ei) * 1400.0)));
+        put<W>(w.eta, single(1.0 + p * p * get<W>(w.zeta1) * get<W>(w.zeta2) * get<W>(w.h0) /
+                                       (get<W>(w.ei) * 1400.0)));
         if (auto fault = fp::test<W>(Quantity::eta)) return fault;
     }
 
-    put(w.e, single(get(w.ei) * get(w.eta) + get(w.h) / 2.0 - get(w.a_s)));
+    put<W>(w.e, single(get<W>(w.ei) * get<W>(w.eta) + get<W>(w.h) / 2.0 - get<W>(w.a_s)));
     if (auto fault = fp::test<W>(Quantity::e)) return fault;
 
-    put(w.zeta, single(get(w.N) / (get(w.b) * get(w.fc) * get(w.h0))));
+    put<W>(w.zeta, single(get<W>(w.N) / (get<W>(w.b) * get<W>(w.fc) * get<W>(w.h0))));
     if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
     return std::nullopt;
 }
@@ -133,19 +144,21 @@ Completed smallCaseCheck(ColumnDesign& w) {
 template <fp::Watch W>
 Completed run(ColumnDesign& w, const InputTexts& texts) {
     if (auto fault = readInputs<W>(w, texts)) return {fault, {}};
-    // A quick run stops where a careful one would clear the flags, if any is up.
-    if constexpr (W == fp::Watch::AtEnd)
-        if (fp::raisedFlags()) return {std::nullopt, {}, true};
+    // A quick run reads the flags only at its end: a flag that a careful run drops with the
+    // inputs' (an untested input stored as an infinity) costs that rare row the careful run.
     if (auto fault = analyse<W>(w)) return {fault, {}};
 
     // The quotient is formed again for the choice of case; rounded, it is the ζ just stored.
-    volatile double quotient = get(w.N) / (get(w.b) * get(w.fc) * get(w.h0));
+    const fp::Step<W> quotient = get<W>(w.N) / (get<W>(w.b) * get<W>(w.fc) * get<W>(w.h0));
     if (auto fault = fp::test<W>(Quantity::zeta)) return {fault, {}};
     // Each branch builds its whole result, so no part of it is ever left unset.
-    Completed done = single(quotient) < get(w.zeta_b)
+    Completed done = single(quotient) < get<W>(w.zeta_b)
                          ? Completed{steps::maxpx<W>(w), DesignCase::Large}
                          : smallCaseCheck<W>(w);
-    if constexpr (W == fp::Watch::AtEnd) done.flagSeen = fp::raisedFlags() != 0;
+    if constexpr (W == fp::Watch::AtEnd) {
+        fp::settle(w);
+        done.flagSeen = fp::raisedFlags() != 0;
+    }
     return done;
 }
 
@@ -153,13 +166,14 @@ Completed run(ColumnDesign& w, const InputTexts& texts) {
 
 CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts) {
     const fp::SavedFlags callerFlags;  // also clears the flags for the quick run
-    ColumnDesign work = record;
-    Completed done = run<fp::Watch::AtEnd>(work, texts);
-    if (done.flagSeen) {
-        work = record;
-        done = run<fp::Watch::EachStep>(work, texts);
-    }
-    if (!done.fault) record = work;
+    // The quick run works on the record itself: a completed calculation copies nothing back, and
+    // only the rare careful run needs the record as it was.
+    const ColumnDesign before = record;
+    Completed done = run<fp::Watch::AtEnd>(record, texts);
+    if (!done.flagSeen) return {done.fault, done.designCase};
+    ColumnDesign work = before;
+    done = run<fp::Watch::EachStep>(work, texts);
+    record = done.fault ? before : work;
     return {done.fault, done.designCase};
 }
 

@@ -90,8 +90,8 @@ struct CalcOutcome {
     DesignCase designCase = DesignCase::Large;  // meaningful only without a fault
 };
 
-// Runs the whole calculation on `record`. The work is done on a copy that replaces the record only
-// when the calculation completed: after a fault the record is bit for bit what it was before, and
+// Runs the whole calculation on `record`. Only a completed calculation changes the record: after a
+// fault it is bit for bit what it was before, and
 // the outcome names the fault's kind and quantity. The caller's floating-point flags are restored.
 CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts);
 

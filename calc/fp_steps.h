@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cfenv>
+#include <type_traits>
 
 #include "fault.h"
 
@@ -60,7 +61,10 @@ class SavedFlags {
     SavedFlags() : m_csr(readCsr()) {
         constexpr unsigned kRounding = 0x6000;  // RC bits; zero is round to nearest
         constexpr unsigned kMasks = 0x1F80;     // all six exception masks
-        writeCsr((m_csr & ~(kRounding | static_cast<unsigned>(kWatched))) | kMasks);
+        // Writing the register stalls the arithmetic that follows; the usual caller's state
+        // already is the calculation's.
+        const unsigned wanted = (m_csr & ~(kRounding | static_cast<unsigned>(kWatched))) | kMasks;
+        if (wanted != m_csr) writeCsr(wanted);
     }
     ~SavedFlags() { writeCsr(m_csr); }
     SavedFlags(const SavedFlags&) = delete;
@@ -93,14 +97,6 @@ class SavedFlags {
 };
 #endif
 
-inline double get(const float& field) {
-    return *static_cast<const volatile float*>(&field);
-}
-
-inline void put(float& field, float value) {
-    *static_cast<volatile float*>(&field) = value;
-}
-
 // single(x): round a double to the nearest single (ties to even). An x beyond the single range
 // becomes an infinity and raises the overflow flag, to be seen by the next test.
 inline float single(double x) {
@@ -130,6 +126,51 @@ template <Watch W>
 Status test(Quantity quantity) {
     if constexpr (W == Watch::EachStep) return test(quantity);
     return std::nullopt;
+}
+
+// Whether a quick run may leave the order of its steps to the compiler. Its flags are read once,
+// at the end, so only two things matter there: every step it takes has been done by then, and none
+// has been dropped. Each step feeds a stored field or a branch, so none is dead; and settle()
+// below makes the stored fields reach memory before the flags are read, which an asm statement
+// can force only where the flags are read with one.
+#if KORVANE_FLAGS_IN_MXCSR
+inline constexpr bool kFreeQuickRun = true;
+#else
+inline constexpr bool kFreeQuickRun = false;
+#endif
+
+template <Watch W>
+inline constexpr bool kOrdered = W == Watch::EachStep || !kFreeQuickRun;
+
+// A field of the record, read (get) and written (put) through a volatile access where the steps
+// keep their order.
+template <Watch W>
+double get(const float& field) {
+    if constexpr (kOrdered<W>) return *static_cast<const volatile float*>(&field);
+    return field;
+}
+
+template <Watch W>
+void put(float& field, float value) {
+    if constexpr (kOrdered<W>)
+        *static_cast<volatile float*>(&field) = value;
+    else
+        field = value;
+}
+
+// An intermediate result that a careful run tests before it is rounded.
+template <Watch W>
+using Step = std::conditional_t<kOrdered<W>, volatile double, double>;
+
+// Makes every value of `object` computed and stored before what follows, in a quick run whose
+// steps are free: the flags read next then hold what those steps raised.
+template <class T>
+void settle(const T& object) {
+#if KORVANE_FLAGS_IN_MXCSR
+    asm volatile("" : : "m"(object) : "memory");
+#else
+    (void)object;
+#endif
 }
 
 }  // namespace korvane::fp

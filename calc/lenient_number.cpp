@@ -83,42 +83,9 @@ double readRadixInteger(Scanner& in, int radix) {
     return value;
 }
 
-// The usual content of a box is a plain decimal such as "3000" or "-14.3", with nothing to skip.
-// With at most 15 digits it is an integer below 2^53 divided by a power of ten up to 10^22: both
-// are exact doubles, so the one correctly rounded division gives the correctly rounded value.
-// Anything else takes the general path.
-bool readPlainDecimal(std::string_view text, double& value) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (text.empty() || text.size() > 17) return false;
-    std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fractionDigits = -1;  // -1 until the point is seen
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isDigit(c)) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            if (fractionDigits >= 0) ++fractionDigits;
-        } else if (c == '.' && fractionDigits < 0) {
-            fractionDigits = 0;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0 || digits > 15) return false;
-    const double magnitude =
-        static_cast<double>(mantissa) / kPowersOfTen[fractionDigits > 0 ? fractionDigits : 0];
-    value = text[0] == '-' ? -magnitude : magnitude;
-    return true;
-}
-
 }  // namespace
 
-double readLenient(std::string_view text) {
-    if (double value; readPlainDecimal(text, value)) return value;
+double lenient::readGeneral(std::string_view text) {
     Scanner in(text);
 
     int c = in.peek();

@@ -1,6 +1,8 @@
 // Lenient number reading: the text of an input box becomes a double, never an error.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace korvane {
@@ -15,5 +17,52 @@ namespace korvane {
 // and raises the floating-point overflow flag; one below the smallest subnormal reads as a zero of
 // its sign. "-0" reads as negative zero.
 double readLenient(std::string_view text);
+
+namespace lenient {
+
+// Every text: the whole rule above.
+double readGeneral(std::string_view text);
+
+inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The usual content of a box is a plain decimal such as "3000" or "-14.3", with nothing to skip.
+// With at most 15 digits it is an integer below 2^53 divided by a power of ten up to 10^22: both
+// are exact doubles, so the one correctly rounded division gives the correctly rounded value, and a
+// whole number needs none. False for anything else, which takes the general path. Inline, so that
+// the eleven readings of a calculation overlap.
+inline bool readPlainDecimal(std::string_view text, double& value) {
+    if (text.empty() || text.size() > 17) return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    std::uint64_t mantissa = 0;
+    const char* const first = p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    auto digits = p - first;
+    std::ptrdiff_t fractionDigits = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        fractionDigits = p - fraction;
+        digits += fractionDigits;
+    }
+    if (p != end || digits == 0 || digits > 15) return false;
+    double magnitude = static_cast<double>(mantissa);
+    if (fractionDigits > 0) magnitude /= kPowersOfTen[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace lenient
+
+inline double readLenient(std::string_view text) {
+    if (double value; lenient::readPlainDecimal(text, value)) return value;
+    return lenient::readGeneral(text);
+}
 
 }  // namespace korvane

@@ -17,11 +17,12 @@ using fp::single;
 // strictly left to right in double, rounded once when stored.
 template <fp::Watch W>
 Status storeAs(ColumnDesign& w) {
-    const double zeta = get(w.zeta);
+    const double zeta = get<W>(w.zeta);
     const double Z = zeta - zeta * 0.5 * zeta;
-    const double numerator = get(w.e) * get(w.N) - get(w.fc) * get(w.b) * get(w.h0) * get(w.h0) * Z;
-    const double denominator = (get(w.h0) - get(w.a_s)) * get(w.fy);
-    put(w.As, single(numerator / denominator));
+    const double numerator =
+        get<W>(w.e) * get<W>(w.N) - get<W>(w.fc) * get<W>(w.b) * get<W>(w.h0) * get<W>(w.h0) * Z;
+    const double denominator = (get<W>(w.h0) - get<W>(w.a_s)) * get<W>(w.fy);
+    put<W>(w.As, single(numerator / denominator));
     return fp::test<W>(Quantity::As);
 }
 
@@ -34,17 +35,17 @@ Status maxpx(ColumnDesign& w) {
 // Small eccentricity: a new zeta in closed form, then As from it.
 template <fp::Watch W>
 Status minpx1(ColumnDesign& w) {
-    const double b = get(w.b), fc = get(w.fc), h0 = get(w.h0), zb = get(w.zeta_b);
+    const double b = get<W>(w.b), fc = get<W>(w.fc), h0 = get<W>(w.h0), zb = get<W>(w.zeta_b);
     // The surplus uses the product formed afresh in double, not the rounded Nb.
-    const double surplus = get(w.N) - b * fc * h0 * zb;
-    const double moment = get(w.e) * get(w.N) - fc * 0.45 * b * h0 * h0;
+    const double surplus = get<W>(w.N) - b * fc * h0 * zb;
+    const double moment = get<W>(w.e) * get<W>(w.N) - fc * 0.45 * b * h0 * h0;
     // 0.8 − ζb in double: with ζb typed as 0.8 the single 0.800000012 leaves about −1.2e−8 here,
     // where a single-precision difference would be exactly zero and fault.
-    const double lever = (h0 - get(w.a_s)) * (0.8 - zb);
+    const double lever = (h0 - get<W>(w.a_s)) * (0.8 - zb);
     const double divisor = moment / lever + b * fc * h0;
-    volatile double zeta = surplus / divisor + zb;
+    const fp::Step<W> zeta = surplus / divisor + zb;
     if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
-    put(w.zeta, single(zeta));
+    put<W>(w.zeta, single(zeta));
     if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
     return storeAs<W>(w);
 }
@@ -59,10 +60,10 @@ struct Checked {
 // Small-eccentricity check: stores Nb, then goes to maxpx when N < Nb and to minpx1 otherwise.
 template <fp::Watch W>
 Checked minpx(ColumnDesign& w) {
-    put(w.Nb, single(get(w.fc) * get(w.b) * get(w.h0) * get(w.zeta_b)));
+    put<W>(w.Nb, single(get<W>(w.fc) * get<W>(w.b) * get<W>(w.h0) * get<W>(w.zeta_b)));
     if (auto fault = fp::test<W>(Quantity::Nb)) return {fault, DesignCase::Small};
     // Both sides are singles: N is compared with the rounded Nb, equality going to minpx1.
-    if (get(w.N) < get(w.Nb)) return {maxpx<W>(w), DesignCase::LargeAfterCheck};
+    if (get<W>(w.N) < get<W>(w.Nb)) return {maxpx<W>(w), DesignCase::LargeAfterCheck};
     return {minpx1<W>(w), DesignCase::Small};
 }
 

@@ -1,7 +1,7 @@
 #include "number_text.h"
 
-#include <algorithm>
-#include <charconv>
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,68 +9,135 @@
 namespace korvane {
 namespace {
 
-char* copy(char* out, const char* text) {
-    const std::size_t length = std::strlen(text);
-    std::memcpy(out, text, length);
-    return out + length;
+// The shortest digits and their exponent come from fmt's Dragonbox core: value = significand ·
+// 10^exponent, with the fewest significant digits that read back as the same single, the nearest
+// such digits to the value when several are as short, and no trailing zeros.
+struct Decimal {
+    std::uint32_t significand;
+    int exponent;
+};
+
+Decimal shortest(float magnitude) {
+    const auto d = fmt::detail::dragonbox::to_decimal(magnitude);
+    return {d.significand, d.exponent};
 }
 
-char* fill(char* out, std::ptrdiff_t count, char c) {
-    for (; count > 0; --count) *out++ = c;
-    return out;
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+int digitCount(std::uint32_t n) {
+    return 1 + (n >= 10) + (n >= 100) + (n >= 1000) + (n >= 10000) + (n >= 100000) +
+           (n >= 1000000) + (n >= 10000000) + (n >= 100000000) + (n >= 1000000000);
+}
+
+std::uint64_t pair(std::uint32_t n) {
+    std::uint16_t chars;
+    std::memcpy(&chars, kPairs + 2 * n, 2);
+    return chars;
+}
+
+// The `count` decimal digits of n, most significant first, as the start of sixteen bytes written
+// at `out` (the rest is left for what follows to overwrite). Where the compiler has 128-bit
+// integers the ten digits are put together in registers and shifted into place: the same steps
+// for every length, so that lengths varying from row to row cost no mispredicted branch, and one
+// store of the result, which a later load of it can take whole.
+#if defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+__extension__ typedef unsigned __int128 Digits;
+
+void writeDigits(char* out, std::uint32_t n, int count) {
+    const std::uint32_t top = n / 100000000, rest = n % 100000000;
+    const std::uint32_t high = rest / 10000, low = rest % 10000;
+    const std::uint64_t eight =
+        pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+    const Digits ten = (Digits{eight} << 16 | pair(top)) >> (8 * (10 - count));
+    std::memcpy(out, &ten, 16);
+}
+#else
+void writeDigits(char* out, std::uint32_t n, int count) {
+    char* p = out + count;
+    while (n >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (n % 100), 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * n, 2);
+    } else {
+        *--p = static_cast<char>('0' + n);
+    }
+}
+#endif
+
+char* copy(char* out, const char* text, std::size_t length) {
+    std::memcpy(out, text, length);
+    return out + length;
 }
 
 }  // namespace
 
 char* writeNumberText(char* out, float value) {
-    if (value == 0.0f) return copy(out, "0");
-    if (std::isinf(value)) return copy(out, value < 0 ? "-inf" : "inf");
-    if (std::isnan(value)) return copy(out, "nan");
+    if (value == 0.0f) return copy(out, "0", 1);
+    if (std::isinf(value)) return value < 0 ? copy(out, "-inf", 4) : copy(out, "inf", 3);
+    if (std::isnan(value)) return copy(out, "nan", 3);
+    if (value < 0) *out++ = '-';
+    const float magnitude = std::fabs(value);
 
     // Below 2^24 every integer is a single and its neighbours lie within 1, so no shorter decimal
     // reads back as it: its shortest digits are its own, in fixed notation. Most inputs and many
-    // results are such whole numbers, and integer digits cost a fraction of the shortest search.
-    if (std::fabs(value) < 16777216.0f && value == std::trunc(value))
-        return std::to_chars(out, out + kNumberTextMax, static_cast<std::int32_t>(value)).ptr;
+    // results are such whole numbers, and their digits cost less than the shortest search.
+    if (magnitude < 16777216.0f && magnitude == std::trunc(magnitude)) {
+        const auto n = static_cast<std::uint32_t>(magnitude);
+        const int count = digitCount(n);
+        writeDigits(out, n, count);
+        return out + count;
+    }
 
-    // The scientific form gives the shortest digits and their exponent: "-1.0770991e+02".
-    char sci[kNumberTextMax];
-    const char* const sciEnd =
-        std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
-    const char* p = sci;
-    if (*p == '-') *out++ = *p++;
-    char digits[12];
-    std::ptrdiff_t count = 0;
-    for (; *p != 'e'; ++p)
-        if (*p != '.') digits[count++] = *p;
-    const bool negativeExponent = p[1] == '-';
-    int magnitude = 0;
-    std::from_chars(p + 2, sciEnd, magnitude);
-    const int exponent = negativeExponent ? -magnitude : magnitude;
+    const Decimal d = shortest(magnitude);
+    const int count = digitCount(d.significand);
+    const int exponent = d.exponent + count - 1;  // of the leading digit
 
     if (exponent < -5 || exponent > 14) {
-        *out++ = digits[0];
+        // d.ddd, the point after the leading digit: the digits go one place further on and the
+        // leading one comes back in front of the point.
+        writeDigits(out + 1, d.significand, count);
+        out[0] = out[1];
         if (count > 1) {
-            *out++ = '.';
-            out = std::copy(digits + 1, digits + count, out);
+            out[1] = '.';
+            out += count + 1;
+        } else {
+            out += 1;
         }
         *out++ = 'E';
-        *out++ = negativeExponent ? '-' : '+';
-        if (magnitude < 10) *out++ = '0';
-        return std::to_chars(out, out + 4, magnitude).ptr;
+        *out++ = exponent < 0 ? '-' : '+';
+        const auto magnitudeOfExponent =
+            static_cast<std::uint32_t>(exponent < 0 ? -exponent : exponent);
+        // Two digits at least; a single's exponent has at most two.
+        std::memcpy(out, kPairs + 2 * magnitudeOfExponent, 2);
+        return out + 2;
     }
     if (exponent < 0) {
-        out = copy(out, "0.");
-        out = fill(out, -exponent - 1, '0');
-        return std::copy(digits, digits + count, out);
+        // "0.", then the zeros after the point before the leading digit (at most four).
+        std::memcpy(out, "0.00000", 7);
+        out += 1 - exponent;
+        writeDigits(out, d.significand, count);
+        return out + count;
     }
     if (exponent + 1 >= count) {
-        out = std::copy(digits, digits + count, out);
-        return fill(out, exponent + 1 - count, '0');
+        // A whole number: the digits, then zeros up to the units place.
+        writeDigits(out, d.significand, count);
+        std::memset(out + count, '0', static_cast<std::size_t>(exponent + 1 - count));
+        return out + exponent + 1;
     }
-    out = std::copy(digits, digits + exponent + 1, out);
-    *out++ = '.';
-    return std::copy(digits + exponent + 1, digits + count, out);
+    // The integer digits, the point, then the rest: written one place on, the integer part
+    // moved back over the gap.
+    writeDigits(out + 1, d.significand, count);
+    std::memmove(out, out + 1, static_cast<std::size_t>(exponent + 1));
+    out[exponent + 1] = '.';
+    return out + count + 1;
 }
 
 std::string numberText(float value) {

@@ -14,7 +14,8 @@ namespace korvane {
 // "inf" and "-inf". No grouping, and '.' whatever the locale.
 std::string numberText(float value);
 
-// The same text written to `out`, which must hold kNumberTextMax characters; returns the end.
+// The same text written to `out`, which must hold kNumberTextMax characters; returns the end. The
+// bytes after the end, up to kNumberTextMax, may be overwritten.
 inline constexpr std::size_t kNumberTextMax = 24;
 char* writeNumberText(char* out, float value);
 

@@ -12,7 +12,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [[ $seconds -eq 0 ]]; then
 fi
 targets=(lenient calculation)
 
-korvane_ensure_packages clang cmake make
+korvane_ensure_packages clang cmake make libfmt-dev
 # libFuzzer's runtime comes in a package of its own on some releases, named after clang's version.
 if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
     clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then

@@ -107,6 +107,13 @@ TEST_P(BatchSchedule, OutputMessageAndStatus) {
     expectOutcome(GetParam(), runTool({}, GetParam().input), "<stdin>");
 }
 
+// One thread and several give the same output, message and status, on every case: malformed
+// records with their lines, faulted rows, the rows before an error.
+TEST_P(BatchSchedule, SameOnOneThreadAndOnSeveral) {
+    expectOutcome(GetParam(), runTool({"--jobs", "1"}, GetParam().input), "<stdin>");
+    expectOutcome(GetParam(), runTool({"--jobs=3"}, GetParam().input), "<stdin>");
+}
+
 // The same schedule from a file with a Chinese name, which the ANSI code page of a Windows set up
 // for another language cannot spell: it is opened by its full name, read as bytes like standard
 // input, and named in the messages in UTF-8.
@@ -216,10 +223,45 @@ TEST(BatchTool, LongScheduleAcrossBufferBoundaries) {
         expected += light ? lightOut : kOutDefaults;
         expected += '\n';
     }
-    const ToolRun run = runTool({}, input);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out == expected) << "the output differs from the expected rows";
+    for (const char* jobs : {"1", "2", "7"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const ToolRun run = runTool({"--jobs", jobs}, input);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.out == expected) << "the output differs from the expected rows";
+    }
+}
+
+// Several threads on a schedule of many chunks that goes wrong far into it: every row before the
+// error is written, in order, before the message that names its line, and a faulted row on the
+// way is written as one thread writes it.
+TEST(BatchTool, RowsBeforeALateErrorOnSeveralThreads) {
+    const std::string faulted = ",300,4.2,400,600,14.3,300,35,0.0033,200000,0.55";
+    std::string input = "id," + kHeader + "\n";
+    std::string expected = "id," + kOutHeader + "\n";
+    const int rows = 30000;
+    for (int row = 1; row <= rows; ++row) {
+        const bool fault = row % 1000 == 0;
+        std::string label = "C";
+        label += std::to_string(row);
+        label += ',';
+        input += label;
+        input += fault ? faulted : kDefaults;
+        input += '\n';
+        expected += label;
+        expected += fault ? kFaultCells + "division by zero at e0" : kOutDefaults;
+        expected += '\n';
+    }
+    input += "bad," + kDefaults + ",extra\n";
+    for (int row = 0; row < 5000; ++row) input += "after," + kDefaults + "\n";
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const ToolRun run = runTool({"--jobs", jobs}, input);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out == expected) << "the rows before the error differ";
+        EXPECT_EQ(run.err, "korvane-batch: <stdin>:" + std::to_string(rows + 2) +
+                               ": the row has 13 fields where the header has 12\n");
+    }
 }
 
 // The shipped sample: its rows include the design examples whose areas are known.
@@ -296,18 +338,20 @@ TEST(BatchTool, FileSizeLimitIsAWriteError) {
         {"while calculating", 2000, 100000},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string input = kHeader + "\n";
-        for (int row = 0; row < c.rows; ++row) input += kDefaults + "\n";
-        const ToolRun run = runToolBy(
-            [&](const auto& streams) {
-                return korvane::batch::test::runProgramWithFileSizeLimit(
-                    pathFromUtf8(KORVANE_BATCH_EXE), {}, streams, c.limit);
-            },
-            input);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out.size(), c.limit);
-        EXPECT_EQ(run.err, "korvane-batch: cannot write the results: File too large\n");
+        for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + jobs);
+            std::string input = kHeader + "\n";
+            for (int row = 0; row < c.rows; ++row) input += kDefaults + "\n";
+            const ToolRun run = runToolBy(
+                [&](const auto& streams) {
+                    return korvane::batch::test::runProgramWithFileSizeLimit(
+                        pathFromUtf8(KORVANE_BATCH_EXE), {jobs}, streams, c.limit);
+                },
+                input);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out.size(), c.limit);
+            EXPECT_EQ(run.err, "korvane-batch: cannot write the results: File too large\n");
+        }
     }
 }
 #endif
@@ -316,7 +360,9 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind(
-                  "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [FILE]\n", 0),
+                  "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [--jobs N] "
+                  "[FILE]\n",
+                  0),
               0u);
     EXPECT_NE(
         help.out.find("As_min,As_req,governs,bar_count,bar_diameter,As_provided,rho,mu_N,phi,\n"
@@ -353,6 +399,9 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
         {{"--check", "--bars=0"}, "not '0'"},
         {{"--check", "--bars"}, "--bars needs a list of diameters"},
         {{"--sheet"}, "--sheet needs a file name"},
+        {{"--jobs"}, "--jobs needs a number of threads"},
+        {{"--jobs", "0"}, "--jobs takes a whole number of threads from 1 to 256; not '0'"},
+        {{"--jobs=2x"}, "not '2x'"},
         {{"--sheet="}, "--sheet needs a file name"},
         {{"--sheet", "/nonexistent/sheet.html", KORVANE_SAMPLE},
          "cannot write the sheet /nonexistent/sheet.html: No such file or directory"},

@@ -99,6 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"other_bytes_as_they_are",
                  "\xD6\xF9,\xE6\x9F\xB1\t \n",
                  {{1, {"\xD6\xF9", "\xE6\x9F\xB1\t "}}}},
+        // Lines longer than the sixteen bytes split at once: commas on both sides of each
+        // sixteen-byte boundary, and a quote that first shows after one.
+        ReadCase{"long_lines",
+                 "abcdefghijklmno,pqrstuvwxyzABCDEF,,GHIJKLMNOPQRSTU\n"
+                 "0123456789abcdef0123456789,\"q,uoted\",x\n"
+                 "0123456789abcdef0123456789abcdefgh\n",
+                 {{1, {"abcdefghijklmno", "pqrstuvwxyzABCDEF", "", "GHIJKLMNOPQRSTU"}},
+                  {2, {"0123456789abcdef0123456789", "q,uoted", "x"}},
+                  {3, {"0123456789abcdef0123456789abcdefgh"}}}},
         ReadCase{"empty_input", "", {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -145,6 +154,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The limit counts the record without its line end, whichever line end it has: a record of exactly
 // the limit is read, one byte more is an error.
+// A reader of a part of an input counts lines from the part's first line and takes the bytes of
+// a byte-order mark for the data they are there.
+TEST(CsvReaderPart, CountsFromItsFirstLineAndKeepsLeadingBytes) {
+    std::string part(
+        "\xEF\xBB\xBF"
+        "a\n\n\"x\ny\",b\nc,\"d\n");
+    CsvReader reader(part, 40);
+    std::vector<std::string_view> fields;
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(reader.line(), 40);
+    EXPECT_EQ(fields, (std::vector<std::string_view>{"\xEF\xBB\xBF"
+                                                     "a"}));
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(reader.line(), 42);
+    EXPECT_EQ(fields, (std::vector<std::string_view>{"x\ny", "b"}));
+    try {
+        reader.next(fields);
+        ADD_FAILURE() << "an open quote was read as a record";
+    } catch (const CsvError& e) {
+        EXPECT_EQ(e.line(), 44);
+    }
+}
+
 TEST(CsvReaderLimit, CountsTheRecordWithoutItsLineEnd) {
     const struct {
         const char* name;

@@ -1,0 +1,34 @@
+// The rows of a schedule calculated on several threads: the input is cut into
+// chunks of whole records, each chunk is read, calculated and formatted by one
+// of the threads, and the chunks are written strictly in input order, so that
+// the output is byte for byte that of one thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "csv_reader.h"
+#include "csv_writer.h"
+#include "schedule.h"
+
+namespace korvane::batch {
+
+// The input bytes in one chunk, about; a chunk always ends at the end of a
+// record.
+inline constexpr std::size_t kParallelChunkBytes = std::size_t{1} << 17;
+
+// The rows that follow the header that `in` has just read: first the bytes `in`
+// holds, then the rest of `source`, calculated on `jobs` threads and written to
+// `out` in input order. As runSchedule, it throws CsvError for a malformed
+// record after every row before it has been handed to `out`, and
+// std::system_error for a failed read after the rows read before it;
+// OutputError comes from `out`. At most about 2 × jobs chunks are in memory at
+// once, whatever the input's size. `progress` gets the rows written so far and
+// the input bytes they came from, once a chunk.
+ScheduleResult runRowsInParallel(
+    const ScheduleLayout& layout, CsvReader& in, ByteSource& source, CsvWriter& out,
+    const ScheduleOptions& options, unsigned jobs,
+    const std::function<void(std::uint64_t rows, std::uint64_t bytes)>& progress = {});
+
+}  // namespace korvane::batch
