@@ -47,13 +47,45 @@ std::uint64_t pair(std::uint32_t n) {
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 __extension__ typedef unsigned __int128 Digits;
 
-void writeDigits(char* out, std::uint32_t n, int count) {
-    const std::uint32_t top = n / 100000000, rest = n % 100000000;
-    const std::uint32_t high = rest / 10000, low = rest % 10000;
-    const std::uint64_t eight =
-        pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
-    const Digits ten = (Digits{eight} << 16 | pair(top)) >> (8 * (10 - count));
-    std::memcpy(out, &ten, 16);
+// The last eight digits of n (all of them below 10^8) as eight characters, most significant first
+// in memory. The halves, their halves and those halves' digits are split in the lanes of one
+// register by multiplying with a reciprocal: each step is one multiplication for all the lanes,
+// where division by 100 per pair would chain a multiplication and a table load per pair.
+std::uint64_t eightDigits(std::uint32_t n) {
+    // Four digits a lane: the high half first. Both halves are taken from n itself, not from its
+    // remainder by 10^8, so that they need not wait for that.
+    std::uint64_t v = std::uint64_t{n / 10000 % 10000} | std::uint64_t{n % 10000} << 32;
+    // v / 100 per lane (exact below 10^4; a product stays within its lane), then the two-digit
+    // quotient in the lane's low half and the remainder in its high half.
+    const std::uint64_t hundreds = (v * 10486 >> 20) & 0x0000007F0000007F;
+    v = hundreds | (v - hundreds * 100) << 16;
+    // v / 10 per 16-bit lane (exact below 179), then the tens in the low byte, the units above.
+    const std::uint64_t tens = (v * 103 >> 10) & 0x000F000F000F000F;
+    v = tens | (v - tens * 10) << 8;
+    return v + 0x3030303030303030;
+}
+
+// The `count` digits of n as the low bytes of a register, the rest zero.
+__attribute__((always_inline)) inline Digits digitBytes(std::uint32_t n, int count) {
+    return (Digits{eightDigits(n)} << 16 | pair(n / 100000000)) >> (8 * (10 - count));
+}
+
+__attribute__((always_inline)) inline void writeDigits(char* out, std::uint32_t n, int count) {
+    const Digits digits = digitBytes(n, count);
+    std::memcpy(out, &digits, 16);
+}
+
+// The digits with a point after the first `whole` of them (fewer than `count`, at most nine): all
+// the digits, then those after the point stored again one place further on, and the point in the
+// gap. Stores only: bytes read back just after being written, to be moved, would wait for the
+// write to finish.
+void writeDigitsWithPoint(char* out, std::uint32_t n, int count, int whole) {
+    const Digits digits = digitBytes(n, count);
+    std::memcpy(out, &digits, 16);
+    // At most eight digits follow the point.
+    const auto fraction = static_cast<std::uint64_t>(digits >> (8 * whole));
+    std::memcpy(out + whole + 1, &fraction, 8);
+    out[whole] = '.';
 }
 #else
 void writeDigits(char* out, std::uint32_t n, int count) {
@@ -70,6 +102,13 @@ void writeDigits(char* out, std::uint32_t n, int count) {
         *--p = static_cast<char>('0' + n);
     }
 }
+
+void writeDigitsWithPoint(char* out, std::uint32_t n, int count, int whole) {
+    writeDigits(out + 1, n, count);
+    std::memmove(out, out + 1, static_cast<std::size_t>(whole));
+    out[whole] = '.';
+}
+
 #endif
 
 char* copy(char* out, const char* text, std::size_t length) {
@@ -132,11 +171,8 @@ char* writeNumberText(char* out, float value) {
         std::memset(out + count, '0', static_cast<std::size_t>(exponent + 1 - count));
         return out + exponent + 1;
     }
-    // The integer digits, the point, then the rest: written one place on, the integer part
-    // moved back over the gap.
-    writeDigits(out + 1, d.significand, count);
-    std::memmove(out, out + 1, static_cast<std::size_t>(exponent + 1));
-    out[exponent + 1] = '.';
+    // The integer digits, the point, then the rest.
+    writeDigitsWithPoint(out, d.significand, count, exponent + 1);
     return out + count + 1;
 }
 
