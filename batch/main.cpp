@@ -173,10 +173,33 @@ std::optional<std::vector<double>> readBars(std::string_view list) {
     }
 }
 
+// The value of an option given as "--name VALUE" or "--name=VALUE", in both of its forms (the one
+// compared and the one opened); nullopt when args[i] is not that option. A "--name" with nothing
+// after it gives `missing`. `i` steps past a value given as an argument of its own.
+std::optional<sys::Argument> optionValue(std::string_view name,
+                                         const std::vector<sys::Argument>& args, std::size_t& i,
+                                         bool& missing) {
+    const sys::Argument& given = args[i];
+    missing = false;
+    if (given.text == name) {
+        if (i + 1 == args.size()) {
+            missing = true;
+            return sys::Argument{};
+        }
+        return args[++i];
+    }
+    if (given.text.size() > name.size() && given.text.starts_with(name) &&
+        given.text[name.size()] == '=') {
+        // The name is ASCII, so it is as long in the native form.
+        const std::size_t prefix = name.size() + 1;
+        return sys::Argument{given.text.substr(prefix), given.native.substr(prefix)};
+    }
+    return std::nullopt;
+}
+
 int run(const std::vector<sys::Argument>& args) {
     const sys::Argument* path = nullptr;
-    const sys::Argument* sheetPath = nullptr;
-    std::optional<sys::Argument> sheetFromEquals;
+    std::optional<sys::Argument> sheetPath;
     ScheduleOptions options;
     bool barsGiven = false;
     unsigned jobs = 0;  // 0 until given: one a core
@@ -201,47 +224,28 @@ int run(const std::vector<sys::Argument>& args) {
             options.check = true;
             continue;
         }
-        if (!optionsEnd && (arg == "--sheet" || arg.starts_with("--sheet="))) {
+        bool missing = false;
+        if (auto value = optionsEnd ? std::nullopt : optionValue("--sheet", args, i, missing)) {
             if (sheetPath) return usageError("one sheet at a time");
-            if (arg == "--sheet") {
-                if (i + 1 == args.size()) return usageError("--sheet needs a file name");
-                sheetPath = &args[++i];
-            } else {
-                // The name after '=' in both forms, the one compared and the one opened.
-                const std::size_t prefix = std::string_view("--sheet=").size();
-                sheetFromEquals =
-                    sys::Argument{given.text.substr(prefix), given.native.substr(prefix)};
-                sheetPath = &*sheetFromEquals;
-            }
-            if (sheetPath->text.empty()) return usageError("--sheet needs a file name");
+            if (value->text.empty()) return usageError("--sheet needs a file name");
+            sheetPath = std::move(value);
             continue;
         }
-        if (!optionsEnd && (arg == "--bars" || arg.starts_with("--bars="))) {
-            std::string_view list;
-            if (arg == "--bars") {
-                if (i + 1 == args.size()) return usageError("--bars needs a list of diameters");
-                list = args[++i].text;
-            } else {
-                list = arg.substr(std::string_view("--bars=").size());
-            }
-            const auto bars = readBars(list);
+        if (auto value = optionsEnd ? std::nullopt : optionValue("--bars", args, i, missing)) {
+            if (missing) return usageError("--bars needs a list of diameters");
+            const auto bars = readBars(value->text);
             if (!bars)
                 return usageError(
                     "--bars takes diameters in mm separated by commas, such as "
                     "16,20,25; not '" +
-                    std::string(list) + "'");
+                    value->text + "'");
             options.checkOptions.barDiameters = *bars;
             barsGiven = true;
             continue;
         }
-        if (!optionsEnd && (arg == "--jobs" || arg.starts_with("--jobs="))) {
-            std::string_view count;
-            if (arg == "--jobs") {
-                if (i + 1 == args.size()) return usageError("--jobs needs a number of threads");
-                count = args[++i].text;
-            } else {
-                count = arg.substr(std::string_view("--jobs=").size());
-            }
+        if (auto value = optionsEnd ? std::nullopt : optionValue("--jobs", args, i, missing)) {
+            if (missing) return usageError("--jobs needs a number of threads");
+            const std::string_view count = value->text;
             const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), jobs);
             if (count.empty() || ec != std::errc{} || end != count.data() + count.size() ||
                 jobs < 1 || jobs > kMaxJobs)
