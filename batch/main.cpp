@@ -280,6 +280,12 @@ int run(const std::vector<sys::Argument>& args) {
     // the run before it starts.
     std::optional<SheetWriter> sheet;
     if (sheetPath) {
+        // Creating the sheet empties its file: never the schedule about to be read.
+        if (sys::namesFileOf(*sheetPath, fd)) {
+            say("korvane-batch: the sheet " + sheetPath->text + " is the schedule " + name +
+                "; name another file for the sheet\n");
+            return kFailed;
+        }
         try {
             sheet.emplace(*sheetPath);
         } catch (const OutputError& e) {

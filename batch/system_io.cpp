@@ -78,6 +78,24 @@ int openForReading(const Argument& path) {
     return fd;
 }
 
+bool namesFileOf(const Argument& path, int fd) {
+    const auto open = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    const HANDLE named = CreateFileW(path.native.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (open == INVALID_HANDLE_VALUE || named == INVALID_HANDLE_VALUE) {
+        if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = GetFileInformationByHandle(open, &a) &&
+                      GetFileInformationByHandle(named, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
 int openForWriting(const Argument& path) {
     return _wopen(path.native.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
                   _S_IREAD | _S_IWRITE);
@@ -174,6 +192,13 @@ void useBinaryStandardStreams() {}
 
 int openForReading(const Argument& path) {
     return open(path.native.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+bool namesFileOf(const Argument& path, int fd) {
+    struct stat named {
+    }, open{};
+    return ::stat(path.native.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
 int openForWriting(const Argument& path) {

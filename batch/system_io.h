@@ -57,6 +57,10 @@ int openForReading(const Argument& path);
 // processes. Returns the descriptor, or -1 with errno set.
 int openForWriting(const Argument& path);
 
+// Whether the file an argument names is the very file that `fd` reads (through another name or
+// a link too); false when it does not exist.
+bool namesFileOf(const Argument& path, int fd);
+
 // A scratch file for reading and writing in the folder of the file `beside` names, so that it
 // lies on the same disk as what it is copied into. It has no name once open on POSIX systems,
 // and Windows removes it when it is closed: nothing is left behind, whatever ends the tool.

@@ -518,4 +518,24 @@ TEST(BatchChecks, SheetBesideUnchangedResults) {
     std::filesystem::remove_all(folder, ignored);
 }
 
+// A sheet named as the schedule itself, by its own name or another one, would empty the schedule
+// before it is read: refused, and the schedule keeps every byte.
+TEST(BatchChecks, SheetOverTheScheduleIsRefused) {
+    const std::filesystem::path schedule = scratchPath("own.csv");
+    const std::filesystem::path link = scratchPath("link.csv");
+    const std::string bytes = kHeader + "\n" + kDefaults + "\n";
+    std::ofstream(schedule, std::ios::binary) << bytes;
+    std::filesystem::create_hard_link(schedule, link);
+    const std::string name = utf8FromPath(schedule);
+    for (const std::string& sheet : {name, utf8FromPath(link)}) {
+        const ToolRun run = runTool({"--sheet", sheet, name});
+        EXPECT_EQ(run.status, 2) << sheet;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("is the schedule"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(slurp(schedule), bytes);
+    std::filesystem::remove(schedule);
+    std::filesystem::remove(link);
+}
+
 }  // namespace
