@@ -71,14 +71,16 @@ FileError failure(sys::ErrorNumber number, const QString& action, const QString&
 
 using Clock = std::chrono::steady_clock;
 
-// Opens the file and locks it. Another copy of the program holds the lock for well under a second;
-// whatever holds it longer than 5 s is reported as an error rather than left to freeze the window.
-// A file that a failed first report removed while this one waited for its lock is opened afresh,
-// so that no report goes into a file that has left its folder.
+// How opening and locking went: the error number and the action that failed.
 struct Opened {
     sys::ErrorNumber number;
     QString action;  // holds %1 for the path
 };
+
+// Opens the file and locks it. Another copy of the program holds the lock for well under a second;
+// whatever holds it longer than 5 s is reported as an error rather than left to freeze the window.
+// A file that a failed first report removed while this one waited for its lock is opened afresh,
+// so that no report goes into a file that has left its folder.
 Opened openLocked(sys::OpenFile& file, const QString& path, bool& created) {
     using namespace std::chrono_literals;
     const auto deadline = Clock::now() + 5s;
