@@ -46,6 +46,12 @@ Status readInput(ColumnDesign& w, const InputTexts& texts) {
     return std::nullopt;
 }
 
+// The echo holds the inputs in reading order, which is also the report's order.
+template <std::size_t... I>
+void echoInputs(ColumnDesign& w, std::index_sequence<I...>) {
+    ((w.inputEcho[static_cast<int>(I) + 1] = w.*kInputRules[I].field), ...);
+}
+
 template <fp::Watch W, std::size_t... I>
 Status readInputs(ColumnDesign& w, const InputTexts& texts, std::index_sequence<I...>) {
     Status fault;
@@ -54,8 +60,7 @@ Status readInputs(ColumnDesign& w, const InputTexts& texts, std::index_sequence<
     // its overflow flag is dropped here for the last box just as the next read drops it for the
     // others.
     if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
-    // The echo holds the inputs in reading order, which is also the report's order.
-    ((w.inputEcho[static_cast<int>(I) + 1] = w.*kInputRules[I].field), ...);
+    echoInputs(w, std::index_sequence<I...>{});
     return std::nullopt;
 }
 
@@ -64,8 +69,26 @@ Status readInputs(ColumnDesign& w, const InputTexts& texts) {
     return readInputs<W>(w, texts, std::make_index_sequence<kInputCount>{});
 }
 
+// Where a quick run reads its inputs: each just before the first step that needs it. The steps are
+// one long chain of dependent divisions, and the processor starts on a step only once it has taken
+// in every instruction before it; read first, the eleven texts would hold the whole chain back.
+// The order of the reads does not matter to a quick run, which tests the flags only at its end. A
+// careful run has read them all already, in box order, with a test after each, and reads nothing
+// here.
 template <fp::Watch W>
-Status analyse(ColumnDesign& w) {
+struct LateReads {
+    ColumnDesign& w;
+    const InputTexts& texts;
+
+    template <std::size_t... I>
+    void read() const {
+        if constexpr (W == fp::Watch::AtEnd) (readInput<W, I>(w, texts), ...);
+    }
+};
+
+template <fp::Watch W>
+Status analyse(ColumnDesign& w, const LateReads<W>& late) {
+    late.template read<4, 7, 1, 0>();  // h, a_s, M, N
     fp::Step<W> x = get<W>(w.h) - get<W>(w.a_s);
     if (auto fault = fp::test<W>(Quantity::h0)) return fault;
     put<W>(w.h0, single(x));
@@ -99,6 +122,7 @@ Status analyse(ColumnDesign& w) {
     }
 
     // Slenderness factor, from the rounded quotient r = single(L/h).
+    late.template read<2>();  // L
     x = get<W>(w.L) / get<W>(w.h);
     if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
     if (single(x) < 15.0f) {
@@ -124,6 +148,7 @@ Status analyse(ColumnDesign& w) {
     put<W>(w.e, single(get<W>(w.ei) * get<W>(w.eta) + get<W>(w.h) / 2.0 - get<W>(w.a_s)));
     if (auto fault = fp::test<W>(Quantity::e)) return fault;
 
+    late.template read<3, 5, 10>();  // b, fc, zeta_b
     put<W>(w.zeta, single(get<W>(w.N) / (get<W>(w.b) * get<W>(w.fc) * get<W>(w.h0))));
     if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
     return std::nullopt;
@@ -143,10 +168,14 @@ Completed smallCaseCheck(ColumnDesign& w) {
 
 template <fp::Watch W>
 Completed run(ColumnDesign& w, const InputTexts& texts) {
-    if (auto fault = readInputs<W>(w, texts)) return {fault, {}};
+    if constexpr (W == fp::Watch::EachStep)
+        if (auto fault = readInputs<W>(w, texts)) return {fault, {}};
     // A quick run reads the flags only at its end: a flag that a careful run drops with the
     // inputs' (an untested input stored as an infinity) costs that rare row the careful run.
-    if (auto fault = analyse<W>(w)) return {fault, {}};
+    const LateReads<W> late{w, texts};
+    if (auto fault = analyse<W>(w, late)) return {fault, {}};
+    late.template read<6, 8, 9>();  // fy, eps_u, Es
+    if constexpr (W == fp::Watch::AtEnd) echoInputs(w, std::make_index_sequence<kInputCount>{});
 
     // The quotient is formed again for the choice of case; rounded, it is the ζ just stored.
     const fp::Step<W> quotient = get<W>(w.N) / (get<W>(w.b) * get<W>(w.fc) * get<W>(w.h0));

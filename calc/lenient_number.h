@@ -32,6 +32,23 @@ inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 // are exact doubles, so the one correctly rounded division gives the correctly rounded value, and a
 // whole number needs none. False for anything else, which takes the general path. Inline, so that
 // the eleven readings of a calculation overlap.
+//
+// The digits from p on are added to `mantissa` and p is left after them. The first eight are
+// unrolled: the readings of a calculation are bound by how fast the processor can take in their
+// instructions, and straight-line code whose branches fall through goes in faster than a loop
+// that takes a branch back for every digit.
+inline void digitRun(const char*& p, const char* end, std::uint64_t& mantissa) {
+#if defined(__GNUC__)
+#pragma GCC unroll 8
+#endif
+    for (int i = 0; i < 8; ++i) {
+        if (p == end || static_cast<unsigned char>(*p - '0') >= 10) return;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    }
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+}
+
 inline bool readPlainDecimal(std::string_view text, double& value) {
     if (text.empty() || text.size() > 17) return false;
     const char* p = text.data();
@@ -40,14 +57,12 @@ inline bool readPlainDecimal(std::string_view text, double& value) {
     if (negative || *p == '+') ++p;
     std::uint64_t mantissa = 0;
     const char* const first = p;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    digitRun(p, end, mantissa);
     auto digits = p - first;
     std::ptrdiff_t fractionDigits = 0;
     if (p < end && *p == '.') {
         const char* const fraction = ++p;
-        while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        digitRun(p, end, mantissa);
         fractionDigits = p - fraction;
         digits += fractionDigits;
     }
