@@ -27,12 +27,6 @@ inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The usual content of a box is a plain decimal such as "3000" or "-14.3", with nothing to skip.
-// With at most 15 digits it is an integer below 2^53 divided by a power of ten up to 10^22: both
-// are exact doubles, so the one correctly rounded division gives the correctly rounded value, and a
-// whole number needs none. False for anything else, which takes the general path. Inline, so that
-// the eleven readings of a calculation overlap.
-//
 // The digits from p on are added to `mantissa` and p is left after them. The first eight are
 // unrolled: the readings of a calculation are bound by how fast the processor can take in their
 // instructions, and straight-line code whose branches fall through goes in faster than a loop
@@ -49,6 +43,11 @@ inline void digitRun(const char*& p, const char* end, std::uint64_t& mantissa) {
         mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
 }
 
+// The usual content of a box is a plain decimal such as "3000" or "-14.3", with nothing to skip.
+// With at most 15 digits it is an integer below 2^53 divided by a power of ten up to 10^22: both
+// are exact doubles, so the one correctly rounded division gives the correctly rounded value, and a
+// whole number needs none. False for anything else, which takes the general path. Inline, so that
+// the eleven readings of a calculation overlap.
 inline bool readPlainDecimal(std::string_view text, double& value) {
     if (text.empty() || text.size() > 17) return false;
     const char* p = text.data();
@@ -67,7 +66,8 @@ inline bool readPlainDecimal(std::string_view text, double& value) {
         digits += fractionDigits;
     }
     if (p != end || digits == 0 || digits > 15) return false;
-    double magnitude = static_cast<double>(mantissa);
+    // Below 10^15, so the signed conversion, which needs no test of the top bit, is exact.
+    double magnitude = static_cast<double>(static_cast<std::int64_t>(mantissa));
     if (fractionDigits > 0) magnitude /= kPowersOfTen[fractionDigits];
     value = negative ? -magnitude : magnitude;
     return true;
