@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calculation.h"
@@ -94,7 +95,11 @@ class RowTail {
 
 // numberText for one output column, remembered for the last value seen in each of a few hundred
 // slots. Schedules repeat sections, grades and constants, and several results (h0, ea, eta, zeta1,
-// zeta2) repeat with them: about half the fields of a row are found here.
+// zeta2) repeat with them: about half the fields of a row are found here. A column whose values
+// seldom repeat (the loads, As, the eccentricities) is written without the slots for a while: a
+// miss costs the copy into its slot on top of the text, and a lookup that misses at random costs a
+// mispredicted branch. Now and then such a column tries the slots again, in case its values have
+// begun to repeat.
 class NumberCache {
   public:
     NumberCache() {
@@ -106,10 +111,29 @@ class NumberCache {
     }
 
     void write(RowTail& out, float value) {
+        if (m_direct) {
+            char* const text = out.at();
+            out.advance(static_cast<std::size_t>(writeNumberText(text, value) - text));
+            if (--m_left == 0) startTrial();
+            return;
+        }
+        lookup(out, value);
+        if (--m_left == 0) judgeTrial();
+    }
+
+  private:
+    // Rows of a trial, the hits below which the column goes without the slots, and the rows it
+    // then goes without them before the next trial.
+    static constexpr std::uint32_t kTrialRows = 512;
+    static constexpr std::uint32_t kFewHits = kTrialRows / 4;
+    static constexpr std::uint32_t kDirectRows = 16 * kTrialRows;
+
+    void lookup(RowTail& out, float value) {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
         const std::size_t slot = (bits * 0x9E3779B1u) >> (32 - kSlotBits);
         if (m_bits[slot] == bits) {
             out.chunk(m_chars[slot].data(), m_lengths[slot]);
+            ++m_hits;
             return;
         }
         // The fresh text is written straight into the output, and the slot's copy is taken from
@@ -124,9 +148,22 @@ class NumberCache {
         m_lengths[slot] = static_cast<std::uint8_t>(length);
     }
 
-  private:
+    void startTrial() {
+        m_direct = false;
+        m_left = kTrialRows;
+        m_hits = 0;
+    }
+    void judgeTrial() {
+        m_direct = m_hits < kFewHits;
+        m_left = m_direct ? kDirectRows : kTrialRows;
+        m_hits = 0;
+    }
+
     static constexpr int kSlotBits = 8;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    bool m_direct = false;
+    std::uint32_t m_left = kTrialRows;
+    std::uint32_t m_hits = 0;
     // The bits apart from the texts, so that the lookups of all columns stay in the first-level
     // cache while only the hits touch the texts.
     std::array<std::uint32_t, kSlots> m_bits;
@@ -176,6 +213,15 @@ void writeChecks(RowTail& tail, const checks::ColumnChecks& c, std::vector<Numbe
         tail.text("ok");
     else
         tail.text(checks::checkText(c), kCheckTextRoom);
+}
+
+// Field i of a completed record; one that the calculation did not write stays empty.
+template <std::size_t i>
+void writeField(RowTail& tail, NumberCache& cache, const ColumnDesign& record,
+                DesignCase designCase) {
+    constexpr FieldInfo info = kFields[i];
+    tail.separate();
+    if (written(designCase, info.member)) cache.write(tail, record.*info.member);
 }
 
 ScheduleLayout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
@@ -317,13 +363,12 @@ void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
             if (options.check)
                 for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
         } else {
-            for (std::size_t i = 0; i < kFields.size(); ++i) {
-                const FieldInfo& info = kFields[i];
-                tail.separate();
-                // A field that the calculation did not write stays empty.
-                if (written(outcome.designCase, info.member))
-                    numbers[i].write(tail, record.*info.member);
+            // Unrolled, so that each column's branches (a hit or not, a field written or not) have
+            // places of their own in the code and are predicted column by column.
+            [&]<std::size_t... i>(std::index_sequence<i...>) {
+                (writeField<i>(tail, numbers[i], record, outcome.designCase), ...);
             }
+            (std::make_index_sequence<kFields.size()>());
             const Text& name = caseName(outcome.designCase);
             tail.separate();
             tail.chunk(name.chars, name.length);
