@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,9 +28,14 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The decimal digits of n, one for zero: the binary length times log10(2) (1233/4096, close
+// enough below 2^32) gives the count or one less, and one comparison settles which; the first
+// entry is 0 so that every n below 8, whose guess is 0, counts one digit.
 int digitCount(std::uint32_t n) {
-    return 1 + (n >= 10) + (n >= 100) + (n >= 1000) + (n >= 10000) + (n >= 100000) +
-           (n >= 1000000) + (n >= 10000000) + (n >= 100000000) + (n >= 1000000000);
+    static constexpr std::uint32_t kPowers[] = {0,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    const unsigned guess = (std::bit_width(n | 1) * 1233) >> 12;
+    return static_cast<int>(guess + (n >= kPowers[guess]));
 }
 
 std::uint64_t pair(std::uint32_t n) {
