@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -221,6 +222,28 @@ bool CsvReader::splitPlain(const char* begin, const char* end,
             commas &= commas - 1;
         }
     }
+#if defined(__GNUC__) || defined(__clang__)
+    // The last bytes, fewer than sixteen, in one more block when those sixteen lie within one
+    // 4 KiB page: such a load cannot fault, and the bytes after the record are masked off. A byte
+    // at a time, the loop's exit would come at a different place in every row and be mispredicted.
+    // The load is an instruction of its own, since as a C++ access it would read past the buffer.
+    if (p < end && (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16) {
+        __m128i bytes;
+        asm("movdqu %1, %0" : "=x"(bytes) : "m"(*reinterpret_cast<const char(*)[16]>(p)));
+        const unsigned inRecord = (1u << (end - p)) - 1;
+        if (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote))) & inRecord)
+            return false;
+        auto commas =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma))) & inRecord;
+        while (commas != 0) {
+            const char* const at = p + std::countr_zero(commas);
+            fields.emplace_back(field, static_cast<std::size_t>(at - field));
+            field = at + 1;
+            commas &= commas - 1;
+        }
+        p = end;
+    }
+#endif
 #endif
     for (; p < end; ++p) {
         if (*p == ',') {

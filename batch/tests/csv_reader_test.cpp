@@ -8,6 +8,11 @@
 
 #include "csv_reader.h"
 
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace korvane::batch {
 namespace {
 
@@ -176,6 +181,49 @@ TEST(CsvReaderPart, CountsFromItsFirstLineAndKeepsLeadingBytes) {
         EXPECT_EQ(e.line(), 44);
     }
 }
+
+#if defined(__unix__)
+// The last bytes of a record are taken in one block when that block stays within a page. A record
+// whose line end is the last byte before a page the process may not read must be split all the
+// same, whatever its length and wherever its commas and quotes fall; reading past it would end the
+// test with a fault.
+TEST(CsvReaderPart, RecordsEndingAtAnUnreadablePage) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* const map =
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char* const guard = static_cast<char*>(map) + page;
+    ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+
+    const std::string pattern = "ab,c,,def,g,hijk,lm,n,";
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (const bool quotedTail : {false, true}) {
+            std::string text = (pattern + pattern).substr(0, length);
+            if (quotedTail) text = text + ",\"q,r\"";
+            std::vector<std::string_view> expected;
+            std::string plain = quotedTail ? text.substr(0, length) : text;
+            for (std::size_t from = 0;;) {
+                const std::size_t comma = plain.find(',', from);
+                expected.emplace_back(std::string_view(plain).substr(from, comma - from));
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+            if (quotedTail) expected.emplace_back("q,r");
+            SCOPED_TRACE(text);
+            text += '\n';
+
+            char* const at = guard - text.size();
+            text.copy(at, text.size());
+            CsvReader reader(std::span<char>(at, text.size()), 1);
+            std::vector<std::string_view> fields;
+            ASSERT_TRUE(reader.next(fields));
+            EXPECT_EQ(fields, expected);
+            EXPECT_FALSE(reader.next(fields));
+        }
+    }
+    munmap(map, 2 * page);
+}
+#endif
 
 TEST(CsvReaderLimit, CountsTheRecordWithoutItsLineEnd) {
     const struct {
