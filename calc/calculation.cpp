@@ -100,7 +100,9 @@ Status analyse(ColumnDesign& w, const LateReads<W>& late) {
     x = get<W>(w.h0) / 30.0;
     if (auto fault = fp::test<W>(Quantity::ea)) return fault;
     const float q = single(x);
-    if (q > 20.0f) {
+    if constexpr (W == fp::Watch::AtEnd) {
+        put<W>(w.ea, fp::atLeast(q, 20.0f));
+    } else if (q > 20.0f) {
         put<W>(w.ea, q);
         if (auto fault = fp::test<W>(Quantity::ea)) return fault;
     } else {
@@ -114,7 +116,10 @@ Status analyse(ColumnDesign& w, const LateReads<W>& late) {
     // Curvature factor: t = (ei·2.7)/h0 + 0.2, capped at 1; the cap is tested on the double.
     x = get<W>(w.ei) * 2.7 / get<W>(w.h0) + 0.2;
     if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
-    if (x > 1.0) {
+    if constexpr (W == fp::Watch::AtEnd) {
+        // Rounding 1 gives 1, so the cap may come before the rounding.
+        put<W>(w.zeta1, single(fp::atMost(x, 1.0)));
+    } else if (x > 1.0) {
         put<W>(w.zeta1, 1.0f);
     } else {
         put<W>(w.zeta1, single(x));

@@ -17,6 +17,7 @@
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && defined(__SSE2_MATH__)
 #define KORVANE_FLAGS_IN_MXCSR 1
+#include <emmintrin.h>
 #endif
 
 namespace korvane::fp {
@@ -101,6 +102,26 @@ class SavedFlags {
 // becomes an infinity and raises the overflow flag, to be seen by the next test.
 inline float single(double x) {
     return static_cast<float>(x);
+}
+
+// q > floor ? q : floor, and x > cap ? cap : x, a NaN giving the floor and itself. They stand for
+// a branch of the quick run, which tests nothing there and chooses on data that changes at random
+// from row to row of a schedule, where each change would be a mispredicted branch. SSE's max and
+// min are exactly these choices; the compiler keeps a branch for the plain form.
+inline float atLeast(float q, float floor) {
+#if KORVANE_FLAGS_IN_MXCSR
+    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(q), _mm_set_ss(floor)));
+#else
+    return q > floor ? q : floor;
+#endif
+}
+
+inline double atMost(double x, double cap) {
+#if KORVANE_FLAGS_IN_MXCSR
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(cap), _mm_set_sd(x)));
+#else
+    return x > cap ? cap : x;
+#endif
 }
 
 // A flag test: the fault that any of the three sticky flags describes, attributed to `quantity`.
