@@ -211,26 +211,9 @@ bool CsvReader::splitPlain(const char* begin, const char* end,
 #if defined(__SSE2__)
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)) != 0) return false;
-        auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
-        while (commas != 0) {
-            const char* const at = p + std::countr_zero(commas);
-            fields.emplace_back(field, static_cast<std::size_t>(at - field));
-            field = at + 1;
-            commas &= commas - 1;
-        }
-    }
-#if defined(__GNUC__) || defined(__clang__)
-    // The last bytes, fewer than sixteen, in one more block when those sixteen lie within one
-    // 4 KiB page: such a load cannot fault, and the bytes after the record are masked off. A byte
-    // at a time, the loop's exit would come at a different place in every row and be mispredicted.
-    // The load is an instruction of its own, since as a C++ access it would read past the buffer.
-    if (p < end && (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16) {
-        __m128i bytes;
-        asm("movdqu %1, %0" : "=x"(bytes) : "m"(*reinterpret_cast<const char(*)[16]>(p)));
-        const unsigned inRecord = (1u << (end - p)) - 1;
+    // The fields that end in a block of sixteen bytes at p, of which those in `inRecord` count;
+    // false when one of them is a quote.
+    const auto block = [&](__m128i bytes, unsigned inRecord) {
         if (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote))) & inRecord)
             return false;
         auto commas =
@@ -241,6 +224,19 @@ bool CsvReader::splitPlain(const char* begin, const char* end,
             field = at + 1;
             commas &= commas - 1;
         }
+        return true;
+    };
+    for (; end - p >= 16; p += 16)
+        if (!block(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), 0xFFFF)) return false;
+#if defined(__GNUC__) || defined(__clang__)
+    // The last bytes, fewer than sixteen, in one more block when those sixteen lie within one
+    // 4 KiB page: such a load cannot fault, and the bytes after the record are masked off. A byte
+    // at a time, the loop's exit would come at a different place in every row and be mispredicted.
+    // The load is an instruction of its own, since as a C++ access it would read past the buffer.
+    if (p < end && (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16) {
+        __m128i bytes;
+        asm("movdqu %1, %0" : "=x"(bytes) : "m"(*reinterpret_cast<const char(*)[16]>(p)));
+        if (!block(bytes, (1u << (end - p)) - 1)) return false;
         p = end;
     }
 #endif
