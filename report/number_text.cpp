@@ -125,20 +125,28 @@ char* copy(char* out, const char* text, std::size_t length) {
 }  // namespace
 
 char* writeNumberText(char* out, float value) {
-    if (value == 0.0f) return copy(out, "0", 1);
-    if (std::isinf(value)) return value < 0 ? copy(out, "-inf", 4) : copy(out, "inf", 3);
-    if (std::isnan(value)) return copy(out, "nan", 3);
-    if (value < 0) *out++ = '-';
-    const float magnitude = std::fabs(value);
+    // The special values by their bits: one test for both zeros, and one for infinities and NaNs.
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t magnitudeBits = bits & 0x7FFFFFFF;
+    if (magnitudeBits == 0) return copy(out, "0", 1);
+    if (magnitudeBits >= 0x7F800000) {
+        if (magnitudeBits > 0x7F800000) return copy(out, "nan", 3);
+        return value < 0 ? copy(out, "-inf", 4) : copy(out, "inf", 3);
+    }
+    if (bits >> 31) *out++ = '-';
+    const auto magnitude = std::bit_cast<float>(magnitudeBits);
 
     // Below 2^24 every integer is a single and its neighbours lie within 1, so no shorter decimal
     // reads back as it: its shortest digits are its own, in fixed notation. Most inputs and many
-    // results are such whole numbers, and their digits cost less than the shortest search.
-    if (magnitude < 16777216.0f && magnitude == std::trunc(magnitude)) {
+    // results are such whole numbers, and their digits cost less than the shortest search. Below
+    // 2^24 the conversion to an integer and back is exact for a whole number and changes any other.
+    if (magnitude < 16777216.0f) {
         const auto n = static_cast<std::uint32_t>(magnitude);
-        const int count = digitCount(n);
-        writeDigits(out, n, count);
-        return out + count;
+        if (static_cast<float>(n) == magnitude) {
+            const int count = digitCount(n);
+            writeDigits(out, n, count);
+            return out + count;
+        }
     }
 
     const Decimal d = shortest(magnitude);
