@@ -104,10 +104,11 @@ inline float single(double x) {
     return static_cast<float>(x);
 }
 
-// q > floor ? q : floor, and x > cap ? cap : x, a NaN giving the floor and itself. They stand for
-// a branch of the quick run, which tests nothing there and chooses on data that changes at random
-// from row to row of a schedule, where each change would be a mispredicted branch. SSE's max and
-// min are exactly these choices; the compiler keeps a branch for the plain form.
+// q > floor ? q : floor (a NaN q gives the floor), and x > cap ? cap : x (a NaN x gives itself).
+// They stand for a branch of the quick run, which tests nothing there and chooses on data that
+// changes at random from row to row of a schedule, where each change would be a mispredicted
+// branch. SSE's max and min are exactly these choices; for the plain form the compiler keeps the
+// branch.
 inline float atLeast(float q, float floor) {
 #if KORVANE_FLAGS_IN_MXCSR
     return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(q), _mm_set_ss(floor)));
