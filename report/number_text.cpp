@@ -56,11 +56,12 @@ __extension__ typedef unsigned __int128 Digits;
 // The last eight digits of n (all of them below 10^8) as eight characters, most significant first
 // in memory. The halves, their halves and those halves' digits are split in the lanes of one
 // register by multiplying with a reciprocal: each step is one multiplication for all the lanes,
-// where division by 100 per pair would chain a multiplication and a table load per pair.
-std::uint64_t eightDigits(std::uint32_t n) {
-    // Four digits a lane: the high half first. Both halves are taken from n itself, not from its
-    // remainder by 10^8, so that they need not wait for that.
-    std::uint64_t v = std::uint64_t{n / 10000 % 10000} | std::uint64_t{n % 10000} << 32;
+// where division by 100 per pair would chain a multiplication and a table load per pair. `high` is
+// the upper half, n / 10^4 % 10^4, which a caller that knows n to be below 10^8 has without the
+// remainder.
+std::uint64_t eightDigits(std::uint32_t n, std::uint32_t high) {
+    // Four digits a lane: the high half first.
+    std::uint64_t v = std::uint64_t{high} | std::uint64_t{n % 10000} << 32;
     // v / 100 per lane (exact below 10^4; a product stays within its lane), then the two-digit
     // quotient in the lane's low half and the remainder in its high half.
     const std::uint64_t hundreds = (v * 10486 >> 20) & 0x0000007F0000007F;
@@ -71,13 +72,26 @@ std::uint64_t eightDigits(std::uint32_t n) {
     return v + 0x3030303030303030;
 }
 
-// The `count` digits of n as the low bytes of a register, the rest zero.
-__attribute__((always_inline)) inline Digits digitBytes(std::uint32_t n, int count) {
-    return (Digits{eightDigits(n)} << 16 | pair(n / 100000000)) >> (8 * (10 - count));
+// The `count` digits of n as the low bytes of a register, the rest zero. Nearly every number has
+// at most eight, which one 64-bit shift puts in place; nine or ten take a 128-bit register. Both
+// halves of the eight are taken from n itself, not from its remainder by 10^8, so that they need
+// not wait for that.
+__attribute__((always_inline)) inline std::uint64_t shortDigitBytes(std::uint32_t n, int count) {
+    return eightDigits(n, n / 10000) >> (8 * (8 - count));
+}
+
+__attribute__((always_inline)) inline Digits longDigitBytes(std::uint32_t n, int count) {
+    return (Digits{eightDigits(n, n / 10000 % 10000)} << 16 | pair(n / 100000000)) >>
+           (8 * (10 - count));
 }
 
 __attribute__((always_inline)) inline void writeDigits(char* out, std::uint32_t n, int count) {
-    const Digits digits = digitBytes(n, count);
+    if (count <= 8) [[likely]] {
+        const std::uint64_t digits = shortDigitBytes(n, count);
+        std::memcpy(out, &digits, 8);
+        return;
+    }
+    const Digits digits = longDigitBytes(n, count);
     std::memcpy(out, &digits, 16);
 }
 
@@ -86,10 +100,17 @@ __attribute__((always_inline)) inline void writeDigits(char* out, std::uint32_t 
 // gap. Stores only: bytes read back just after being written, to be moved, would wait for the
 // write to finish.
 void writeDigitsWithPoint(char* out, std::uint32_t n, int count, int whole) {
-    const Digits digits = digitBytes(n, count);
-    std::memcpy(out, &digits, 16);
     // At most eight digits follow the point.
-    const auto fraction = static_cast<std::uint64_t>(digits >> (8 * whole));
+    std::uint64_t fraction;
+    if (count <= 8) [[likely]] {
+        const std::uint64_t digits = shortDigitBytes(n, count);
+        std::memcpy(out, &digits, 8);
+        fraction = digits >> (8 * whole);
+    } else {
+        const Digits digits = longDigitBytes(n, count);
+        std::memcpy(out, &digits, 16);
+        fraction = static_cast<std::uint64_t>(digits >> (8 * whole));
+    }
     std::memcpy(out + whole + 1, &fraction, 8);
     out[whole] = '.';
 }
