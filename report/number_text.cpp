@@ -193,6 +193,26 @@ char* writeNumberText(char* out, float value) {
         std::memcpy(out, kPairs + 2 * magnitudeOfExponent, 2);
         return out + 2;
     }
+#if defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (count <= 8 && exponent + 1 < count) [[likely]] {
+        // A point before the digits, "0." and the zeros before the leading digit (at most four),
+        // or among them: each is two stores of eight bytes and the point, chosen without a branch,
+        // since values on either side of 1 alternate from row to row.
+        const std::uint64_t digits = shortDigitBytes(d.significand, count);
+        const bool below = exponent < 0;
+        const int whole = exponent + 1;  // the digits before the point, in the second form
+        std::uint64_t zeros;
+        std::memcpy(&zeros, "0.000000", 8);
+        const std::uint64_t first = below ? zeros : digits;
+        const std::uint64_t second = digits >> (below ? 0 : 8 * whole);
+        const int secondAt = below ? 1 - exponent : whole + 1;
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + secondAt, &second, 8);
+        out[below ? 1 : whole] = '.';
+        return out + (below ? secondAt : 1) + count;
+    }
+#endif
     if (exponent < 0) {
         // "0.", then the zeros after the point before the leading digit (at most four).
         std::memcpy(out, "0.00000", 7);
