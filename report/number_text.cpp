@@ -95,22 +95,15 @@ __attribute__((always_inline)) inline void writeDigits(char* out, std::uint32_t 
     std::memcpy(out, &digits, 16);
 }
 
-// The digits with a point after the first `whole` of them (fewer than `count`, at most nine): all
-// the digits, then those after the point stored again one place further on, and the point in the
-// gap. Stores only: bytes read back just after being written, to be moved, would wait for the
-// write to finish.
+// The digits with a point after the first `whole` of them (fewer than `count`, at most nine), for
+// the numbers of nine or ten digits: all the digits, then those after the point stored again one
+// place further on, and the point in the gap. Stores only: bytes read back just after being
+// written, to be moved, would wait for the write to finish.
 void writeDigitsWithPoint(char* out, std::uint32_t n, int count, int whole) {
+    const Digits digits = longDigitBytes(n, count);
+    std::memcpy(out, &digits, 16);
     // At most eight digits follow the point.
-    std::uint64_t fraction;
-    if (count <= 8) [[likely]] {
-        const std::uint64_t digits = shortDigitBytes(n, count);
-        std::memcpy(out, &digits, 8);
-        fraction = digits >> (8 * whole);
-    } else {
-        const Digits digits = longDigitBytes(n, count);
-        std::memcpy(out, &digits, 16);
-        fraction = static_cast<std::uint64_t>(digits >> (8 * whole));
-    }
+    const auto fraction = static_cast<std::uint64_t>(digits >> (8 * whole));
     std::memcpy(out + whole + 1, &fraction, 8);
     out[whole] = '.';
 }
