@@ -98,8 +98,9 @@ __attribute__((always_inline)) inline void writeDigits(char* out, std::uint32_t 
 // The digits with a point after the first `whole` of them (fewer than `count`, at most nine), for
 // the numbers of nine or ten digits: all the digits, then those after the point stored again one
 // place further on, and the point in the gap. Stores only: bytes read back just after being
-// written, to be moved, would wait for the write to finish.
-void writeDigitsWithPoint(char* out, std::uint32_t n, int count, int whole) {
+// written, to be moved, would wait for the write to finish. Out of line, being rare, so that the
+// common path needs fewer registers saved.
+[[gnu::noinline]] void writeDigitsWithPoint(char* out, std::uint32_t n, int count, int whole) {
     const Digits digits = longDigitBytes(n, count);
     std::memcpy(out, &digits, 16);
     // At most eight digits follow the point.
