@@ -114,21 +114,33 @@ class NumberCache {
         if (m_direct) {
             char* const text = out.at();
             out.advance(static_cast<std::size_t>(writeNumberText(text, value) - text));
-            if (--m_left == 0) startTrial();
             return;
         }
         lookup(out, value);
-        if (--m_left == 0) judgeTrial();
+    }
+
+    // Rows of a trial, the share of hits below which the column goes without the slots, and the
+    // trials' worth of rows it then goes without them. The rows are counted once for all the
+    // columns, each of which is judged at the end of a trial: counting every write in every column
+    // would cost more than the slots save.
+    static constexpr std::uint32_t kTrialRows = 512;
+    static constexpr std::uint32_t kDirectTrials = 16;
+
+    // At the end of each trial's worth of rows: a column in a trial keeps its slots if at least a
+    // quarter of its lookups hit; one without them tries them again when its time is up.
+    void endTrial() {
+        if (m_direct) {
+            m_direct = --m_directLeft != 0;
+        } else if (m_hits * 4 < m_lookups) {
+            m_direct = true;
+            m_directLeft = kDirectTrials;
+        }
+        m_hits = m_lookups = 0;
     }
 
   private:
-    // Rows of a trial, the hits below which the column goes without the slots, and the rows it
-    // then goes without them before the next trial.
-    static constexpr std::uint32_t kTrialRows = 512;
-    static constexpr std::uint32_t kFewHits = kTrialRows / 4;
-    static constexpr std::uint32_t kDirectRows = 16 * kTrialRows;
-
     void lookup(RowTail& out, float value) {
+        ++m_lookups;
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
         const std::size_t slot = (bits * 0x9E3779B1u) >> (32 - kSlotBits);
         if (m_bits[slot] == bits) {
@@ -148,22 +160,12 @@ class NumberCache {
         m_lengths[slot] = static_cast<std::uint8_t>(length);
     }
 
-    void startTrial() {
-        m_direct = false;
-        m_left = kTrialRows;
-        m_hits = 0;
-    }
-    void judgeTrial() {
-        m_direct = m_hits < kFewHits;
-        m_left = m_direct ? kDirectRows : kTrialRows;
-        m_hits = 0;
-    }
-
     static constexpr int kSlotBits = 8;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     bool m_direct = false;
-    std::uint32_t m_left = kTrialRows;
+    std::uint32_t m_directLeft = 0;
     std::uint32_t m_hits = 0;
+    std::uint32_t m_lookups = 0;
     // The bits apart from the texts, so that the lookups of all columns stay in the first-level
     // cache while only the hits touch the texts.
     std::array<std::uint32_t, kSlots> m_bits;
@@ -387,6 +389,10 @@ void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
             options.sheet->row({result.rows + 1, fields, texts, record, outcome,
                                 rowChecks ? &*rowChecks : nullptr, gradeWrong});
         if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
+        if (result.rows % NumberCache::kTrialRows == 0) {
+            for (NumberCache& cache : numbers) cache.endTrial();
+            for (NumberCache& cache : checkNumbers) cache.endTrial();
+        }
     }
 }
 
