@@ -305,6 +305,7 @@ struct RowRunner::State {
     // Not const: the compiler would clear the record from a known zero with a slow string store.
     ColumnDesign blank{};
     std::optional<checks::ColumnChecks> rowChecks;
+    InputMemo inputs;
 };
 
 RowRunner::RowRunner(const ScheduleLayout& layout, const ScheduleOptions& options)
@@ -338,7 +339,7 @@ void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
             texts[input] = fields[layout.inputField[input]];
 
         std::memcpy(&record, &blank, sizeof record);
-        const CalcOutcome outcome = calculate(record, texts);
+        const CalcOutcome outcome = calculate(record, texts, m_state->inputs);
 
         // A faulted row has no checks; a row whose grade is wrong has that error in their place.
         rowChecks.reset();

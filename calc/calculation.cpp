@@ -1,5 +1,8 @@
 #include "calculation.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "fp_steps.h"
@@ -34,13 +37,32 @@ constexpr std::array<InputRule, kInputCount> kInputRules = [] {
     return rules;
 }();
 
+// How a run gets the value of an input: each text read afresh, or through a memo of those met
+// before.
+struct PlainReading {
+    const InputTexts& texts;
+    template <std::size_t I>
+    double value() const {
+        return readLenient(texts[I]);
+    }
+};
+
+struct MemoReading {
+    const InputTexts& texts;
+    InputMemo& memo;
+    template <std::size_t I>
+    double value() const {
+        return memo.read(I, texts[I]);
+    }
+};
+
 // One input, its rule known at compile time so that the eleven readings are laid out one after
 // another with their fields at fixed places, free to overlap.
-template <fp::Watch W, std::size_t I>
-Status readInput(ColumnDesign& w, const InputTexts& texts) {
+template <fp::Watch W, std::size_t I, class Reading>
+Status readInput(ColumnDesign& w, const Reading& reading) {
     constexpr InputRule rule = kInputRules[I];
     if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
-    const double value = readLenient(texts[I]);
+    const double value = reading.template value<I>();
     put<W>(w.*rule.field, single(value * rule.factor));
     if constexpr (rule.tested) return fp::test<W>(rule.quantity);
     return std::nullopt;
@@ -52,10 +74,10 @@ void echoInputs(ColumnDesign& w, std::index_sequence<I...>) {
     ((w.inputEcho[static_cast<int>(I) + 1] = w.*kInputRules[I].field), ...);
 }
 
-template <fp::Watch W, std::size_t... I>
-Status readInputs(ColumnDesign& w, const InputTexts& texts, std::index_sequence<I...>) {
+template <fp::Watch W, class Reading, std::size_t... I>
+Status readInputs(ColumnDesign& w, const Reading& reading, std::index_sequence<I...>) {
     Status fault;
-    if ((... || (fault = readInput<W, I>(w, texts)).has_value())) return fault;
+    if ((... || (fault = readInput<W, I>(w, reading)).has_value())) return fault;
     // The untested inputs never fault: one beyond the single range is stored as an infinity, and
     // its overflow flag is dropped here for the last box just as the next read drops it for the
     // others.
@@ -64,9 +86,9 @@ Status readInputs(ColumnDesign& w, const InputTexts& texts, std::index_sequence<
     return std::nullopt;
 }
 
-template <fp::Watch W>
-Status readInputs(ColumnDesign& w, const InputTexts& texts) {
-    return readInputs<W>(w, texts, std::make_index_sequence<kInputCount>{});
+template <fp::Watch W, class Reading>
+Status readInputs(ColumnDesign& w, const Reading& reading) {
+    return readInputs<W>(w, reading, std::make_index_sequence<kInputCount>{});
 }
 
 // Where a quick run reads its inputs: each just before the first step that needs it. The steps are
@@ -75,19 +97,19 @@ Status readInputs(ColumnDesign& w, const InputTexts& texts) {
 // The order of the reads does not matter to a quick run, which tests the flags only at its end. A
 // careful run has read them all already, in box order, with a test after each, and reads nothing
 // here.
-template <fp::Watch W>
+template <fp::Watch W, class Reading>
 struct LateReads {
     ColumnDesign& w;
-    const InputTexts& texts;
+    const Reading& reading;
 
     template <std::size_t... I>
     void read() const {
-        if constexpr (W == fp::Watch::AtEnd) (readInput<W, I>(w, texts), ...);
+        if constexpr (W == fp::Watch::AtEnd) (readInput<W, I>(w, reading), ...);
     }
 };
 
-template <fp::Watch W>
-Status analyse(ColumnDesign& w, const LateReads<W>& late) {
+template <fp::Watch W, class Reading>
+Status analyse(ColumnDesign& w, const LateReads<W, Reading>& late) {
     late.template read<4, 7, 1, 0>();  // h, a_s, M, N
     fp::Step<W> x = get<W>(w.h) - get<W>(w.a_s);
     if (auto fault = fp::test<W>(Quantity::h0)) return fault;
@@ -171,13 +193,13 @@ Completed smallCaseCheck(ColumnDesign& w) {
     return {checked.fault, checked.designCase};
 }
 
-template <fp::Watch W>
-Completed run(ColumnDesign& w, const InputTexts& texts) {
+template <fp::Watch W, class Reading>
+Completed run(ColumnDesign& w, const Reading& reading) {
     if constexpr (W == fp::Watch::EachStep)
-        if (auto fault = readInputs<W>(w, texts)) return {fault, {}};
+        if (auto fault = readInputs<W>(w, reading)) return {fault, {}};
     // A quick run reads the flags only at its end: a flag that a careful run drops with the
     // inputs' (an untested input stored as an infinity) costs that rare row the careful run.
-    const LateReads<W> late{w, texts};
+    const LateReads<W, Reading> late{w, reading};
     if (auto fault = analyse<W>(w, late)) return {fault, {}};
     late.template read<6, 8, 9>();  // fy, eps_u, Es
     if constexpr (W == fp::Watch::AtEnd) echoInputs(w, std::make_index_sequence<kInputCount>{});
@@ -196,19 +218,67 @@ Completed run(ColumnDesign& w, const InputTexts& texts) {
     return done;
 }
 
-}  // namespace
-
-CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts) {
+template <class Reading>
+CalcOutcome calculateWith(ColumnDesign& record, const Reading& reading) {
     const fp::SavedFlags callerFlags;  // also clears the flags for the quick run
     // The quick run works on the record itself: a completed calculation copies nothing back, and
     // only the rare careful run needs the record as it was.
     const ColumnDesign before = record;
-    Completed done = run<fp::Watch::AtEnd>(record, texts);
+    Completed done = run<fp::Watch::AtEnd>(record, reading);
     if (!done.flagSeen) return {done.fault, done.designCase};
     ColumnDesign work = before;
-    done = run<fp::Watch::EachStep>(work, texts);
+    done = run<fp::Watch::EachStep>(work, reading);
     record = done.fault ? before : work;
     return {done.fault, done.designCase};
+}
+
+// The `size` (at most eight) bytes at p as the low bytes of a word, the first lowest, zeros after.
+std::uint64_t shortTextChars(const char* p, std::size_t size) {
+    if (size == 0) return 0;
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+    // An unaligned load that stays within one 4 KiB page cannot fault, whatever lies after the
+    // text, and the bytes after it are masked off. It is an instruction of its own: as a C++
+    // access it would read past the object, which the language leaves undefined.
+    if ((reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 8) {
+        std::uint64_t word;
+        // The operand names all eight bytes, so that every store to the text is done before the
+        // load; seeing a shorter object there, the compiler would warn of the reading past it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+        asm("movq %1, %0" : "=r"(word) : "m"(*reinterpret_cast<const char(*)[8]>(p)));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+        return word & (~std::uint64_t{0} >> (64 - 8 * size));
+    }
+#endif
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, size);
+    return word;
+}
+
+}  // namespace
+
+// Inline in each reading, so that the steps around it keep their values in registers.
+[[gnu::always_inline]] inline double InputMemo::read(std::size_t i, std::string_view text) {
+    if (text.size() > 8) return readLenient(text);
+    const std::uint64_t chars = shortTextChars(text.data(), text.size());
+    // The top bits of a multiplicative hash, which every byte of the text reaches.
+    Entry& kept = m_entries[i][(chars * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+    if (chars == kept.chars && text.size() == kept.size) return kept.value;
+    const double value = readLenient(text);
+    if (std::isfinite(value)) kept = {chars, value, static_cast<std::uint8_t>(text.size())};
+    return value;
+}
+
+CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts) {
+    return calculateWith(record, PlainReading{texts});
+}
+
+CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts, InputMemo& memo) {
+    return calculateWith(record, MemoReading{texts, memo});
 }
 
 }  // namespace korvane

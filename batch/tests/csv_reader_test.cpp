@@ -8,10 +8,7 @@
 
 #include "csv_reader.h"
 
-#if defined(__unix__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "guard_page.h"
 
 namespace korvane::batch {
 namespace {
@@ -188,12 +185,8 @@ TEST(CsvReaderPart, CountsFromItsFirstLineAndKeepsLeadingBytes) {
 // same, whatever its length and wherever its commas and quotes fall; reading past it would end the
 // test with a fault.
 TEST(CsvReaderPart, RecordsEndingAtAnUnreadablePage) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    void* const map =
-        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(map, MAP_FAILED);
-    char* const guard = static_cast<char*>(map) + page;
-    ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+    GuardPage guard;
+    ASSERT_TRUE(guard.ready());
 
     const std::string pattern = "ab,c,,def,g,hijk,lm,n,";
     for (std::size_t length = 1; length <= 40; ++length) {
@@ -212,16 +205,13 @@ TEST(CsvReaderPart, RecordsEndingAtAnUnreadablePage) {
             SCOPED_TRACE(text);
             text += '\n';
 
-            char* const at = guard - text.size();
-            text.copy(at, text.size());
-            CsvReader reader(std::span<char>(at, text.size()), 1);
+            CsvReader reader(std::span<char>(guard.place(text), text.size()), 1);
             std::vector<std::string_view> fields;
             ASSERT_TRUE(reader.next(fields));
             EXPECT_EQ(fields, expected);
             EXPECT_FALSE(reader.next(fields));
         }
     }
-    munmap(map, 2 * page);
 }
 #endif
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "guard_page.h"
+
 #include "test_support.h"
 
 namespace korvane {
@@ -171,6 +173,50 @@ TEST(Calculation, FlagsLeftRaisedByTheCallerCauseNoFault) {
     EXPECT_FALSE(calculate(record, kDefaultInputs).fault);
     EXPECT_SINGLE(record.As, 1845.43799f);
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// A memo of readings gives every row the bits and the outcome of reading its texts afresh: texts
+// met again and again, a text beyond the double range met again (its overflow must be named each
+// time, though a kept value would raise no flag), and texts ending just before a page the process
+// may not read.
+TEST(InputMemo, GivesTheBitsAndOutcomeOfReadingAfresh) {
+    const InputTexts rows[] = {
+        kDefaultInputs,
+        with({{N, "1e400"}}),
+        with({{N, "1e400"}}),
+        with({{b, "0"}, {fc, "14.3"}}),
+        with({{M, "-300"}, {L, "12.5"}}),
+        kDefaultInputs,
+        with({{h, "600.0"}, {a_s, " 35"}, {Es, "2e5"}}),
+        with({{N, "3000"}, {zeta_b, "0.550"}}),
+        with({{N, ""}}),
+        with({{N, "1e400"}}),
+    };
+    InputMemo memo;
+    ColumnDesign plain, memoised;
+    for (int round = 0; round < 3; ++round) {
+        for (const InputTexts& texts : rows) {
+            SCOPED_TRACE(texts[N]);
+            const CalcOutcome expected = calculate(plain, texts);
+            const CalcOutcome outcome = calculate(memoised, texts, memo);
+            EXPECT_EQ(outcome.fault, expected.fault);
+            if (!expected.fault) {
+                EXPECT_EQ(outcome.designCase, expected.designCase);
+            }
+            EXPECT_TRUE(testing::identical(memoised, plain));
+        }
+    }
+
+#if defined(__unix__)
+    GuardPage guard;
+    ASSERT_TRUE(guard.ready());
+    for (const std::string_view text : {"4", "35", "600", "14.3", "0.0033", "200000", "3000.00"}) {
+        const InputTexts texts = with({{h, std::string_view(guard.place(text), text.size())}});
+        const CalcOutcome expected = calculate(plain, texts);
+        EXPECT_EQ(calculate(memoised, texts, memo).fault, expected.fault) << text;
+        EXPECT_TRUE(testing::identical(memoised, plain)) << text;
+    }
+#endif
 }
 
 TEST(InputEcho, IndexOutsideOneToElevenIsAnError) {
