@@ -38,7 +38,8 @@ constexpr std::array<InputRule, kInputCount> kInputRules = [] {
 }();
 
 // How a run gets the value of an input: each text read afresh, or through a memo of those met
-// before.
+// before. Each holds references only and is passed by value, which spares a load through it at
+// every reading.
 struct PlainReading {
     const InputTexts& texts;
     template <std::size_t I>
@@ -59,7 +60,7 @@ struct MemoReading {
 // One input, its rule known at compile time so that the eleven readings are laid out one after
 // another with their fields at fixed places, free to overlap.
 template <fp::Watch W, std::size_t I, class Reading>
-Status readInput(ColumnDesign& w, const Reading& reading) {
+Status readInput(ColumnDesign& w, Reading reading) {
     constexpr InputRule rule = kInputRules[I];
     if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
     const double value = reading.template value<I>();
@@ -75,7 +76,7 @@ void echoInputs(ColumnDesign& w, std::index_sequence<I...>) {
 }
 
 template <fp::Watch W, class Reading, std::size_t... I>
-Status readInputs(ColumnDesign& w, const Reading& reading, std::index_sequence<I...>) {
+Status readInputs(ColumnDesign& w, Reading reading, std::index_sequence<I...>) {
     Status fault;
     if ((... || (fault = readInput<W, I>(w, reading)).has_value())) return fault;
     // The untested inputs never fault: one beyond the single range is stored as an infinity, and
@@ -87,7 +88,7 @@ Status readInputs(ColumnDesign& w, const Reading& reading, std::index_sequence<I
 }
 
 template <fp::Watch W, class Reading>
-Status readInputs(ColumnDesign& w, const Reading& reading) {
+Status readInputs(ColumnDesign& w, Reading reading) {
     return readInputs<W>(w, reading, std::make_index_sequence<kInputCount>{});
 }
 
@@ -100,7 +101,7 @@ Status readInputs(ColumnDesign& w, const Reading& reading) {
 template <fp::Watch W, class Reading>
 struct LateReads {
     ColumnDesign& w;
-    const Reading& reading;
+    Reading reading;
 
     template <std::size_t... I>
     void read() const {
@@ -188,13 +189,13 @@ struct Completed {
 };
 
 template <fp::Watch W>
-Completed smallCaseCheck(ColumnDesign& w) {
+KORVANE_STEP Completed smallCaseCheck(ColumnDesign& w) {
     const steps::Checked checked = steps::minpx<W>(w);
     return {checked.fault, checked.designCase};
 }
 
 template <fp::Watch W, class Reading>
-Completed run(ColumnDesign& w, const Reading& reading) {
+Completed run(ColumnDesign& w, Reading reading) {
     if constexpr (W == fp::Watch::EachStep)
         if (auto fault = readInputs<W>(w, reading)) return {fault, {}};
     // A quick run reads the flags only at its end: a flag that a careful run drops with the
@@ -219,7 +220,7 @@ Completed run(ColumnDesign& w, const Reading& reading) {
 }
 
 template <class Reading>
-CalcOutcome calculateWith(ColumnDesign& record, const Reading& reading) {
+CalcOutcome calculateWith(ColumnDesign& record, Reading reading) {
     const fp::SavedFlags callerFlags;  // also clears the flags for the quick run
     // The quick run works on the record itself: a completed calculation copies nothing back, and
     // only the rare careful run needs the record as it was.

@@ -20,6 +20,15 @@
 #include <emmintrin.h>
 #endif
 
+// A reinforcement step, inlined into each run whatever the compiler's size budget: the two runs
+// of two ways of reading are more code than it inlines by itself, and a call there, with the
+// record's values saved and loaded around it, costs more than the step.
+#if defined(__GNUC__) || defined(__clang__)
+#define KORVANE_STEP [[gnu::always_inline]] inline
+#else
+#define KORVANE_STEP inline
+#endif
+
 namespace korvane::fp {
 
 inline constexpr int kWatched = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;

@@ -16,7 +16,7 @@ using fp::single;
 // As = (e·N − fc·b·h0·h0·(ζ − ζ·0.5·ζ)) / ((h0 − αs)·fy) from the stored ζ, each product formed
 // strictly left to right in double, rounded once when stored.
 template <fp::Watch W>
-Status storeAs(ColumnDesign& w) {
+KORVANE_STEP Status storeAs(ColumnDesign& w) {
     const double zeta = get<W>(w.zeta);
     const double Z = zeta - zeta * 0.5 * zeta;
     const double numerator =
@@ -28,13 +28,13 @@ Status storeAs(ColumnDesign& w) {
 
 // Large eccentricity: As from the zeta already stored; zeta is not changed.
 template <fp::Watch W>
-Status maxpx(ColumnDesign& w) {
+KORVANE_STEP Status maxpx(ColumnDesign& w) {
     return storeAs<W>(w);
 }
 
 // Small eccentricity: a new zeta in closed form, then As from it.
 template <fp::Watch W>
-Status minpx1(ColumnDesign& w) {
+KORVANE_STEP Status minpx1(ColumnDesign& w) {
     const double b = get<W>(w.b), fc = get<W>(w.fc), h0 = get<W>(w.h0), zb = get<W>(w.zeta_b);
     // The surplus uses the product formed afresh in double, not the rounded Nb.
     const double surplus = get<W>(w.N) - b * fc * h0 * zb;
@@ -59,7 +59,7 @@ struct Checked {
 
 // Small-eccentricity check: stores Nb, then goes to maxpx when N < Nb and to minpx1 otherwise.
 template <fp::Watch W>
-Checked minpx(ColumnDesign& w) {
+KORVANE_STEP Checked minpx(ColumnDesign& w) {
     put<W>(w.Nb, single(get<W>(w.fc) * get<W>(w.b) * get<W>(w.h0) * get<W>(w.zeta_b)));
     if (auto fault = fp::test<W>(Quantity::Nb)) return {fault, DesignCase::Small};
     // Both sides are singles: N is compared with the rounded Nb, equality going to minpx1.
