@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -73,13 +72,13 @@ std::uint64_t eightDigits(std::uint32_t n, std::uint32_t high) {
 }
 
 // The `count` digits of n as the low bytes of a register, the rest zero. Nearly every number has
-// at most eight, which one 64-bit shift puts in place; nine or ten take a 128-bit register. Both
-// halves of the eight are taken from n itself, not from its remainder by 10^8, so that they need
-// not wait for that.
+// at most eight, which one 64-bit shift puts in place; nine or ten take a 128-bit register.
 __attribute__((always_inline)) inline std::uint64_t shortDigitBytes(std::uint32_t n, int count) {
     return eightDigits(n, n / 10000) >> (8 * (8 - count));
 }
 
+// The last eight digits' halves are taken from n itself, not from its remainder by 10^8, so that
+// they need not wait for that.
 __attribute__((always_inline)) inline Digits longDigitBytes(std::uint32_t n, int count) {
     return (Digits{eightDigits(n, n / 10000 % 10000)} << 16 | pair(n / 100000000)) >>
            (8 * (10 - count));
