@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "fp_steps.h"
@@ -37,36 +36,111 @@ constexpr std::array<InputRule, kInputCount> kInputRules = [] {
     return rules;
 }();
 
+// The inputs that the first steps of a quick run wait for: h, a_s, M and N. They are taken before
+// the calculation sets up its floating-point state (see calculateWith).
+inline constexpr std::array<std::size_t, 4> kEarlyInputs{4, 7, 1, 0};
+
+constexpr std::size_t earlySlot(std::size_t input) {
+    for (std::size_t slot = 0; slot < kEarlyInputs.size(); ++slot)
+        if (kEarlyInputs[slot] == input) return slot;
+    return kEarlyInputs.size();
+}
+
+// What a quick run takes of an early input before it sets up the floating-point state: the digits
+// of its text and, with them, only operations that are exact whatever that state is, and so raise
+// nothing. For a whole number that is its value times the factor, a whole number below
+// 10^8 · 10^6 < 2^53 as the factors of the early inputs are whole numbers; for a decimal, its
+// digits as a double, to be divided when the input is stored.
+struct EarlyInput {
+    double exact;
+    unsigned fractionDigits;
+    bool plain;  // false for a text that is not a short plain decimal, read when stored
+};
+
+template <std::size_t I>
+EarlyInput takeEarly(std::string_view text) {
+    constexpr double factor = kInputRules[I].factor;
+    constexpr auto wholeFactor = static_cast<std::uint64_t>(factor);
+    static_assert(static_cast<double>(wholeFactor) == factor);
+    const lenient::ShortDigits digits = lenient::shortDigits(text);
+    const std::uint64_t exact =
+        digits.fractionDigits == 0 ? digits.mantissa * wholeFactor : digits.mantissa;
+    return {static_cast<double>(static_cast<std::int64_t>(exact)), digits.fractionDigits,
+            digits.plain};
+}
+
 // How a run gets the value of an input: each text read afresh, or through a memo of those met
 // before. Each holds references only and is passed by value, which spares a load through it at
-// every reading.
+// every reading. `early()` is what a quick run takes of the early inputs first, and
+// store<I>(w, early) stores input I, from that when it is an early one.
 struct PlainReading {
     const InputTexts& texts;
+    using Early = std::array<EarlyInput, kEarlyInputs.size()>;
+
+    Early early() const {
+        return [&]<std::size_t... S>(std::index_sequence<S...>) {
+            return Early{takeEarly<kEarlyInputs[S]>(texts[kEarlyInputs[S]])...};
+        }
+        (std::make_index_sequence<kEarlyInputs.size()>{});
+    }
     template <std::size_t I>
     double value() const {
         return readLenient(texts[I]);
     }
+    template <fp::Watch W, std::size_t I>
+    void store(ColumnDesign& w, const Early& early) const;
 };
 
+// A memo lookup is cheap enough not to be split.
 struct MemoReading {
     const InputTexts& texts;
     InputMemo& memo;
+    struct Early {};
+
+    Early early() const { return {}; }
     template <std::size_t I>
     double value() const {
         return memo.read(I, texts[I]);
     }
+    template <fp::Watch W, std::size_t I>
+    void store(ColumnDesign& w, const Early& early) const;
 };
 
 // One input, its rule known at compile time so that the eleven readings are laid out one after
-// another with their fields at fixed places, free to overlap.
+// another with their fields at fixed places, free to overlap. `value` is the text read.
+template <fp::Watch W, std::size_t I>
+void storeInput(ColumnDesign& w, double value) {
+    constexpr InputRule rule = kInputRules[I];
+    put<W>(w.*rule.field, single(value * rule.factor));
+}
+
 template <fp::Watch W, std::size_t I, class Reading>
 Status readInput(ColumnDesign& w, Reading reading) {
     constexpr InputRule rule = kInputRules[I];
     if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
-    const double value = reading.template value<I>();
-    put<W>(w.*rule.field, single(value * rule.factor));
+    storeInput<W, I>(w, reading.template value<I>());
     if constexpr (rule.tested) return fp::test<W>(rule.quantity);
     return std::nullopt;
+}
+
+template <fp::Watch W, std::size_t I>
+void PlainReading::store(ColumnDesign& w, const Early& early) const {
+    if constexpr (constexpr std::size_t slot = earlySlot(I); slot < kEarlyInputs.size()) {
+        const EarlyInput& input = early[slot];
+        if (!input.plain)
+            storeInput<W, I>(w, lenient::readNotShort(texts[I]));
+        else if (input.fractionDigits == 0)
+            put<W>(w.*kInputRules[I].field, single(input.exact));
+        else
+            storeInput<W, I>(w, input.exact / lenient::kPowersOfTen[input.fractionDigits]);
+    } else {
+        storeInput<W, I>(w, value<I>());
+    }
+}
+
+template <fp::Watch W, std::size_t I>
+void MemoReading::store(ColumnDesign& w, const Early&) const {
+    storeInput<W, I>(w, value<I>());
 }
 
 // The echo holds the inputs in reading order, which is also the report's order.
@@ -92,26 +166,29 @@ Status readInputs(ColumnDesign& w, Reading reading) {
     return readInputs<W>(w, reading, std::make_index_sequence<kInputCount>{});
 }
 
-// Where a quick run reads its inputs: each just before the first step that needs it. The steps are
-// one long chain of dependent divisions, and the processor starts on a step only once it has taken
-// in every instruction before it; read first, the eleven texts would hold the whole chain back.
-// The order of the reads does not matter to a quick run, which tests the flags only at its end. A
-// careful run has read them all already, in box order, with a test after each, and reads nothing
-// here.
+// Where a quick run reads its inputs. The steps are one long chain of dependent divisions, and the
+// processor starts on a step only once it has taken in every instruction before it, so each text is
+// read where it holds the chain back least: h, a_s, M and N first, as the chain starts from them;
+// b, fc and ζb next, because when they came later the instructions of the waiting steps filled the
+// processor's window and held up their reading, which ζ and the small-eccentricity case then
+// waited for; L, fy, and at the end εu and Es, which no step uses. The order of the reads does not
+// matter to a quick run, which tests the flags only at its end. A careful run has read them all
+// already, in box order, with a test after each, and reads nothing here.
 template <fp::Watch W, class Reading>
 struct LateReads {
     ColumnDesign& w;
     Reading reading;
+    const typename Reading::Early& early;
 
     template <std::size_t... I>
     void read() const {
-        if constexpr (W == fp::Watch::AtEnd) (readInput<W, I>(w, reading), ...);
+        if constexpr (W == fp::Watch::AtEnd) (reading.template store<W, I>(w, early), ...);
     }
 };
 
 template <fp::Watch W, class Reading>
 Status analyse(ColumnDesign& w, const LateReads<W, Reading>& late) {
-    late.template read<4, 7, 1, 0>();  // h, a_s, M, N
+    late.template read<4, 7, 1, 0, 3, 5, 10>();  // h, a_s, M, N; b, fc, zeta_b
     fp::Step<W> x = get<W>(w.h) - get<W>(w.a_s);
     if (auto fault = fp::test<W>(Quantity::h0)) return fault;
     put<W>(w.h0, single(x));
@@ -176,7 +253,7 @@ Status analyse(ColumnDesign& w, const LateReads<W, Reading>& late) {
     put<W>(w.e, single(get<W>(w.ei) * get<W>(w.eta) + get<W>(w.h) / 2.0 - get<W>(w.a_s)));
     if (auto fault = fp::test<W>(Quantity::e)) return fault;
 
-    late.template read<3, 5, 10>();  // b, fc, zeta_b
+    late.template read<6>();  // fy
     put<W>(w.zeta, single(get<W>(w.N) / (get<W>(w.b) * get<W>(w.fc) * get<W>(w.h0))));
     if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
     return std::nullopt;
@@ -195,15 +272,13 @@ KORVANE_STEP Completed smallCaseCheck(ColumnDesign& w) {
 }
 
 template <fp::Watch W, class Reading>
-Completed run(ColumnDesign& w, Reading reading) {
+Completed run(ColumnDesign& w, Reading reading, const typename Reading::Early& early) {
     if constexpr (W == fp::Watch::EachStep)
         if (auto fault = readInputs<W>(w, reading)) return {fault, {}};
     // A quick run reads the flags only at its end: a flag that a careful run drops with the
     // inputs' (an untested input stored as an infinity) costs that rare row the careful run.
-    const LateReads<W, Reading> late{w, reading};
+    const LateReads<W, Reading> late{w, reading, early};
     if (auto fault = analyse<W>(w, late)) return {fault, {}};
-    late.template read<6, 8, 9>();  // fy, eps_u, Es
-    if constexpr (W == fp::Watch::AtEnd) echoInputs(w, std::make_index_sequence<kInputCount>{});
 
     // The quotient is formed again for the choice of case; rounded, it is the ζ just stored.
     const fp::Step<W> quotient = get<W>(w.N) / (get<W>(w.b) * get<W>(w.fc) * get<W>(w.h0));
@@ -213,6 +288,9 @@ Completed run(ColumnDesign& w, Reading reading) {
                          ? Completed{steps::maxpx<W>(w), DesignCase::Large}
                          : smallCaseCheck<W>(w);
     if constexpr (W == fp::Watch::AtEnd) {
+        // εu and Es enter no step: read last, they hold none back.
+        late.template read<8, 9>();  // eps_u, Es
+        echoInputs(w, std::make_index_sequence<kInputCount>{});
         fp::settle(w);
         done.flagSeen = fp::raisedFlags() != 0;
     }
@@ -221,56 +299,33 @@ Completed run(ColumnDesign& w, Reading reading) {
 
 template <class Reading>
 CalcOutcome calculateWith(ColumnDesign& record, Reading reading) {
-    const fp::SavedFlags callerFlags;  // also clears the flags for the quick run
     // The quick run works on the record itself: a completed calculation copies nothing back, and
     // only the rare careful run needs the record as it was.
     const ColumnDesign before = record;
-    Completed done = run<fp::Watch::AtEnd>(record, reading);
+    // Reading the floating-point state holds up every instruction after it for a while, and the
+    // whole calculation waits for the first inputs: as much of them as does not depend on that
+    // state comes first.
+    const typename Reading::Early early = reading.early();
+    const fp::SavedFlags callerFlags;  // also clears the flags for the quick run
+    Completed done = run<fp::Watch::AtEnd>(record, reading, early);
     if (!done.flagSeen) return {done.fault, done.designCase};
     ColumnDesign work = before;
-    done = run<fp::Watch::EachStep>(work, reading);
+    done = run<fp::Watch::EachStep>(work, reading, early);
     record = done.fault ? before : work;
     return {done.fault, done.designCase};
-}
-
-// The `size` (at most eight) bytes at p as the low bytes of a word, the first lowest, zeros after.
-std::uint64_t shortTextChars(const char* p, std::size_t size) {
-    if (size == 0) return 0;
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-    // An unaligned load that stays within one 4 KiB page cannot fault, whatever lies after the
-    // text, and the bytes after it are masked off. It is an instruction of its own: as a C++
-    // access it would read past the object, which the language leaves undefined.
-    if ((reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 8) {
-        std::uint64_t word;
-        // The operand names all eight bytes, so that every store to the text is done before the
-        // load; seeing a shorter object there, the compiler would warn of the reading past it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#endif
-        asm("movq %1, %0" : "=r"(word) : "m"(*reinterpret_cast<const char(*)[8]>(p)));
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-        return word & (~std::uint64_t{0} >> (64 - 8 * size));
-    }
-#endif
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, size);
-    return word;
 }
 
 }  // namespace
 
 // Inline in each reading, so that the steps around it keep their values in registers.
 [[gnu::always_inline]] inline double InputMemo::read(std::size_t i, std::string_view text) {
-    if (text.size() > 8) return readLenient(text);
-    const std::uint64_t chars = shortTextChars(text.data(), text.size());
+    if (text.size() - 1 >= 8) return lenient::readNotShort(text);
+    const std::uint64_t word = lenient::shortTextWord(text.data(), text.size());
     // The top bits of a multiplicative hash, which every byte of the text reaches.
-    Entry& kept = m_entries[i][(chars * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
-    if (chars == kept.chars && text.size() == kept.size) return kept.value;
-    const double value = readLenient(text);
-    if (std::isfinite(value)) kept = {chars, value, static_cast<std::uint8_t>(text.size())};
+    Entry& kept = m_entries[i][(word * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+    if (word == kept.word && text.size() == kept.size) return kept.value;
+    const double value = lenient::valueOf(lenient::shortDigits(word), text);
+    if (std::isfinite(value)) kept = {word, value, static_cast<std::uint8_t>(text.size())};
     return value;
 }
 

@@ -107,7 +107,7 @@ class InputMemo {
     static constexpr int kSlotBits = 5;
     static constexpr std::uint8_t kNothing = 0xFF;
     struct Entry {
-        std::uint64_t chars = 0;  // the text's bytes, the first lowest, zeros after the text
+        std::uint64_t word = 0;  // the text as lenient::shortTextWord gives it
         double value = 0;
         std::uint8_t size = kNothing;
     };

@@ -6,6 +6,15 @@
 #include <string>
 
 namespace korvane {
+
+const lenient::ShortTextPatterns lenient::kShortTextPatterns{lenient::kEachByte * '0',
+                                                             lenient::kEachByte * 0x76,
+                                                             lenient::kEachByte * 0x80,
+                                                             0x00FF00FF00FF00FF,
+                                                             10 * 256 + 1,
+                                                             0x0000FFFF0000FFFF,
+                                                             (std::uint64_t{10000} << 32) + 1};
+
 namespace {
 
 // Walks the text while skipping the characters that never count, wherever they stand.
@@ -81,6 +90,49 @@ double readRadixInteger(Scanner& in, int radix) {
     (void)ptr;
     if (ec == std::errc::result_out_of_range) return overflowed(false);
     return value;
+}
+
+// The first eight digits from p on are unrolled: straight-line code whose branches fall through
+// goes in faster than a loop that takes a branch back for every digit.
+void digitRun(const char*& p, const char* end, std::uint64_t& mantissa) {
+#if defined(__GNUC__)
+#pragma GCC unroll 8
+#endif
+    for (int i = 0; i < 8; ++i) {
+        if (p == end || static_cast<unsigned char>(*p - '0') >= 10) return;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    }
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+}
+
+// A plain decimal with a sign or more than eight characters, such as "-14.3". With at most 15
+// digits it is an integer below 2^53 divided by a power of ten up to 10^22: both are exact doubles,
+// so the one correctly rounded division gives the correctly rounded value, and a whole number needs
+// none. False for anything else, which takes the general path.
+bool readPlainDecimal(std::string_view text, double& value) {
+    if (text.empty() || text.size() > 17) return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    std::uint64_t mantissa = 0;
+    const char* const first = p;
+    digitRun(p, end, mantissa);
+    auto digits = p - first;
+    std::ptrdiff_t fractionDigits = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        digitRun(p, end, mantissa);
+        fractionDigits = p - fraction;
+        digits += fractionDigits;
+    }
+    if (p != end || digits == 0 || digits > 15) return false;
+    // Below 10^15, so the signed conversion, which needs no test of the top bit, is exact.
+    double magnitude = static_cast<double>(static_cast<std::int64_t>(mantissa));
+    if (fractionDigits > 0) magnitude /= lenient::kPowersOfTen[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 }  // namespace
@@ -160,6 +212,11 @@ double lenient::readGeneral(std::string_view text) {
         return negative ? -0.0 : 0.0;
     }
     return negative ? -magnitude : magnitude;
+}
+
+double lenient::readNotShort(std::string_view text) {
+    if (double value; readPlainDecimal(text, value)) return value;
+    return readGeneral(text);
 }
 
 }  // namespace korvane

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+
+#include "guard_page.h"
 
 namespace korvane {
 namespace {
@@ -96,6 +99,59 @@ TEST(LenientNumber, PlainDecimalsAreCorrectlyRounded) {
             << text;
     }
 }
+
+// Short texts take their own way through the reading. Every text of up to five characters over
+// an alphabet that forms digits, periods and what ends or spoils a number, and longer ones at
+// random, must read bit for bit as the general rule reads them.
+TEST(LenientNumber, ShortTextsReadAsTheGeneralRule) {
+    static constexpr std::string_view kAlphabet = "0159.-e x\xB0";
+    const auto expectSame = [](std::string_view text) {
+        const double fast = readLenient(text);
+        const double general = lenient::readGeneral(text);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(general))
+            << "\"" << text << "\" reads as " << std::hexfloat << fast << ", not " << general;
+    };
+    std::string text;
+    for (std::size_t length = 1; length <= 5; ++length) {
+        std::size_t count = 1;
+        for (std::size_t i = 0; i < length; ++i) count *= kAlphabet.size();
+        text.assign(length, ' ');
+        for (std::size_t n = 0; n < count; ++n) {
+            for (std::size_t i = 0, rest = n; i < length; ++i, rest /= kAlphabet.size())
+                text[i] = kAlphabet[rest % kAlphabet.size()];
+            expectSame(text);
+        }
+    }
+    std::uint64_t state = 0x2545F4914F6CDD1Du;
+    for (int n = 0; n < 300000; ++n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        text.assign(6 + state % 3, ' ');
+        // Mostly digits, so that whole numbers and decimals of every shape come up.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned pick = (state >> (8 + 5 * i)) & 31;
+            text[i] =
+                pick < 20 ? static_cast<char>('0' + pick % 10) : kAlphabet[pick % kAlphabet.size()];
+        }
+        expectSame(text);
+    }
+}
+
+#if defined(__unix__)
+// A short text is loaded as a whole word: the load must stay within what may be read, whether the
+// text ends right at an unreadable page or a few bytes before it.
+TEST(LenientNumber, ShortTextsEndingAtAnUnreadablePage) {
+    GuardPage guard;
+    ASSERT_TRUE(guard.ready());
+    for (std::string_view text : {"7", "35", "4.2", "14.3", "0.55", "3000.", "200000", "0.0033"})
+        for (std::size_t slack = 0; slack < 8; ++slack) {
+            const char* const at = guard.place(std::string(text) + std::string(slack, 'x'));
+            const std::string_view placed(at, text.size());
+            EXPECT_EQ(readLenient(placed), lenient::readGeneral(text)) << text << " " << slack;
+        }
+}
+#endif
 
 TEST(LenientNumber, BeyondDoubleRangeIsAnInfinityWithTheOverflowFlag) {
     for (const char* text :
