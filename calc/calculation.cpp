@@ -259,43 +259,80 @@ Status analyse(ColumnDesign& w, const LateReads<W, Reading>& late) {
     return std::nullopt;
 }
 
+// What a run ends with. A careful run names the fault it met, if any. A quick run names none and
+// says instead whether it saw a flag; its result holds no Status, because the compiler keeps a
+// result with one in memory, written a part at a time and then read as a whole, which must wait
+// until the parts have reached the cache.
 struct Completed {
     Status fault;
     DesignCase designCase;
-    bool flagSeen = false;  // a quick run saw a flag and settled nothing
+};
+
+struct QuickRun {
+    DesignCase designCase;
+    bool flagSeen;  // so the quick run settled nothing
 };
 
 template <fp::Watch W>
-KORVANE_STEP Completed smallCaseCheck(ColumnDesign& w) {
-    const steps::Checked checked = steps::minpx<W>(w);
-    return {checked.fault, checked.designCase};
-}
+using RunResult = std::conditional_t<W == fp::Watch::AtEnd, QuickRun, Completed>;
 
 template <fp::Watch W, class Reading>
-Completed run(ColumnDesign& w, Reading reading, const typename Reading::Early& early) {
-    if constexpr (W == fp::Watch::EachStep)
+RunResult<W> run(ColumnDesign& w, Reading reading, const typename Reading::Early& early) {
+    constexpr bool careful = W == fp::Watch::EachStep;
+    if constexpr (careful)
         if (auto fault = readInputs<W>(w, reading)) return {fault, {}};
     // A quick run reads the flags only at its end: a flag that a careful run drops with the
     // inputs' (an untested input stored as an infinity) costs that rare row the careful run.
     const LateReads<W, Reading> late{w, reading, early};
-    if (auto fault = analyse<W>(w, late)) return {fault, {}};
+    const Status analysed = analyse<W>(w, late);
+    if constexpr (careful)
+        if (analysed) return {analysed, {}};
 
     // The quotient is formed again for the choice of case; rounded, it is the ζ just stored.
     const fp::Step<W> quotient = get<W>(w.N) / (get<W>(w.b) * get<W>(w.fc) * get<W>(w.h0));
-    if (auto fault = fp::test<W>(Quantity::zeta)) return {fault, {}};
-    // Each branch builds its whole result, so no part of it is ever left unset.
-    Completed done = single(quotient) < get<W>(w.zeta_b)
-                         ? Completed{steps::maxpx<W>(w), DesignCase::Large}
-                         : smallCaseCheck<W>(w);
-    if constexpr (W == fp::Watch::AtEnd) {
+    if constexpr (careful)
+        if (auto fault = fp::test<W>(Quantity::zeta)) return {fault, {}};
+    Status fault;
+    DesignCase designCase;
+    if (single(quotient) < get<W>(w.zeta_b)) {
+        fault = steps::maxpx<W>(w);
+        designCase = DesignCase::Large;
+    } else {
+        const steps::Checked checked = steps::minpx<W>(w);
+        fault = checked.fault;
+        designCase = checked.designCase;
+    }
+    if constexpr (careful) {
+        return {fault, designCase};
+    } else {
         // εu and Es enter no step: read last, they hold none back.
         late.template read<8, 9>();  // eps_u, Es
         echoInputs(w, std::make_index_sequence<kInputCount>{});
         fp::settle(w);
-        done.flagSeen = fp::raisedFlags() != 0;
+        return {designCase, fp::raisedFlags() != 0};
     }
-    return done;
 }
+
+// The careful run, after a quick run that saw a flag: on a copy of the record as it was, which
+// replaces the record only when the run completes. Out of line, so that the quick run's outcome
+// need not be kept in memory for it.
+template <class Reading>
+[[gnu::noinline]] CalcOutcome carefully(ColumnDesign& record, const ColumnDesign& before,
+                                        Reading reading) {
+    ColumnDesign work = before;
+    const Completed done = run<fp::Watch::EachStep>(work, reading, {});
+    record = done.fault ? before : work;
+    return {done.fault, done.designCase};
+}
+
+// The outcome of a completed calculation of each case, by the case's value. Copied whole from here,
+// it is one load: built from its parts, the compiler writes them to memory one by one and reads
+// them back as one word, which must wait until the parts have gone to the cache.
+constexpr CalcOutcome kCompleted[] = {{std::nullopt, DesignCase::Large},
+                                      {std::nullopt, DesignCase::LargeAfterCheck},
+                                      {std::nullopt, DesignCase::Small}};
+static_assert(kCompleted[static_cast<std::size_t>(DesignCase::Small)].designCase ==
+              DesignCase::Small);
 
 template <class Reading>
 CalcOutcome calculateWith(ColumnDesign& record, Reading reading) {
@@ -307,12 +344,9 @@ CalcOutcome calculateWith(ColumnDesign& record, Reading reading) {
     // state comes first.
     const typename Reading::Early early = reading.early();
     const fp::SavedFlags callerFlags;  // also clears the flags for the quick run
-    Completed done = run<fp::Watch::AtEnd>(record, reading, early);
-    if (!done.flagSeen) return {done.fault, done.designCase};
-    ColumnDesign work = before;
-    done = run<fp::Watch::EachStep>(work, reading, early);
-    record = done.fault ? before : work;
-    return {done.fault, done.designCase};
+    const QuickRun quick = run<fp::Watch::AtEnd>(record, reading, early);
+    if (!quick.flagSeen) return kCompleted[static_cast<std::size_t>(quick.designCase)];
+    return carefully(record, before, reading);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ constexpr bool isInputQuantity(Quantity quantity) {
 }
 
 // Which formula produced As.
-enum class DesignCase {
+enum class DesignCase : std::uint8_t {
     Large,            // zeta < zeta_b: maxpx directly
     LargeAfterCheck,  // zeta >= zeta_b but N < Nb: minpx, then maxpx
     Small,            // minpx, then minpx1

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,11 @@
 
 namespace korvane {
 
-enum class FaultKind { InvalidOperation, DivisionByZero, Overflow };
+// One byte each, like DesignCase, so that a calculation's outcome is a few bytes in a register.
+enum class FaultKind : std::uint8_t { InvalidOperation, DivisionByZero, Overflow };
 
 // The quantity under computation at a flag test, named by its record field.
-enum class Quantity { N, M, L, h0, e0, ea, ei, zeta1, zeta2, eta, e, zeta, Nb, As };
+enum class Quantity : std::uint8_t { N, M, L, h0, e0, ea, ei, zeta1, zeta2, eta, e, zeta, Nb, As };
 
 // Each quantity's record field, in the order of Quantity; its name and symbol are the field's
 // (kFields).
