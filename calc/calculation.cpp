@@ -39,6 +39,10 @@ constexpr std::array<InputRule, kInputCount> kInputRules = [] {
 // The inputs that the first steps of a quick run wait for: h, a_s, M and N. They are taken before
 // the calculation sets up its floating-point state (see calculateWith).
 inline constexpr std::array<std::size_t, 4> kEarlyInputs{4, 7, 1, 0};
+static_assert(kInputs[kEarlyInputs[0]].field == &ColumnDesign::h &&
+              kInputs[kEarlyInputs[1]].field == &ColumnDesign::a_s &&
+              kInputs[kEarlyInputs[2]].field == &ColumnDesign::M &&
+              kInputs[kEarlyInputs[3]].field == &ColumnDesign::N);
 
 constexpr std::size_t earlySlot(std::size_t input) {
     for (std::size_t slot = 0; slot < kEarlyInputs.size(); ++slot)
