@@ -332,11 +332,13 @@ template <class Reading>
 // The outcome of a completed calculation of each case, by the case's value. Copied whole from here,
 // it is one load: built from its parts, the compiler writes them to memory one by one and reads
 // them back as one word, which must wait until the parts have gone to the cache.
-constexpr CalcOutcome kCompleted[] = {{std::nullopt, DesignCase::Large},
-                                      {std::nullopt, DesignCase::LargeAfterCheck},
-                                      {std::nullopt, DesignCase::Small}};
-static_assert(kCompleted[static_cast<std::size_t>(DesignCase::Small)].designCase ==
-              DesignCase::Small);
+constexpr auto kCompleted = [] {
+    std::array<CalcOutcome, 3> outcomes{};
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        outcomes[i] = {std::nullopt, static_cast<DesignCase>(i)};
+    return outcomes;
+}();
+static_assert(kCompleted.back().designCase == DesignCase::Small);
 
 template <class Reading>
 CalcOutcome calculateWith(ColumnDesign& record, Reading reading) {

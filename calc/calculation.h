@@ -115,8 +115,8 @@ class InputMemo {
 };
 
 // Runs the whole calculation on `record`. Only a completed calculation changes the record: after a
-// fault it is bit for bit what it was before, and
-// the outcome names the fault's kind and quantity. The caller's floating-point flags are restored.
+// fault it is bit for bit what it was before, and the outcome names the fault's kind and quantity.
+// The caller's floating-point flags are restored.
 CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts);
 // The same, taking the readings of texts met before from `memo` and keeping the new ones there.
 CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts, InputMemo& memo);
