@@ -12,9 +12,13 @@
 #include "csv_reader.h"
 #include "csv_writer.h"
 
+namespace korvane::sheet {
+class SheetWriter;
+}
+
 namespace korvane::batch {
 
-class SheetWriter;
+using sheet::SheetWriter;
 
 // The column that gives a row's seismic grade for the axial-ratio limit of the checks.
 inline constexpr std::string_view kSeismicGradeColumn = "seismic_grade";
@@ -25,7 +29,7 @@ inline constexpr std::string_view kCheckColumns[] = {
     "rho",    "mu_N",   "phi",     "Nu",        "capacity_ratio", "check"};
 
 // What a wrong seismic grade writes in its row's check column.
-inline constexpr std::string_view kWrongGrade = "seismic_grade must be 1 to 4 or empty";
+inline constexpr std::string_view kWrongGrade = checks::kWrongGradeText;
 
 struct ScheduleOptions {
     bool check = false;                 // add the check columns after the fault

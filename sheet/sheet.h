@@ -19,10 +19,13 @@
 #include "csv_writer.h"
 #include "system_io.h"
 
-namespace korvane::batch {
+namespace korvane::sheet {
 
-// The sheet could not be written: what() names the file and gives the system's reason.
-class SheetError : public OutputError {
+class SheetFile;
+
+// The sheet could not be written: what() names the file and gives the system's reason. It is an
+// output failure like any other of the batch tool's.
+class SheetError : public batch::OutputError {
   public:
     using OutputError::OutputError;
 };
@@ -41,7 +44,7 @@ struct SheetRow {
 class SheetWriter {
   public:
     // Creates the sheet and its scratch file. Throws SheetError with the system's reason.
-    explicit SheetWriter(const sys::Argument& path);
+    explicit SheetWriter(const batch::sys::Argument& path);
     ~SheetWriter();
     SheetWriter(const SheetWriter&) = delete;
     SheetWriter& operator=(const SheetWriter&) = delete;
@@ -58,12 +61,11 @@ class SheetWriter {
     void finish(std::string_view failure = {});
 
   private:
-    class Output;
     void summaryRow(const SheetRow& row);
     void section(const SheetRow& row);
 
-    std::unique_ptr<Output> m_sheet;
-    std::unique_ptr<Output> m_sections;
+    std::unique_ptr<SheetFile> m_sheet;
+    std::unique_ptr<SheetFile> m_sections;
     std::vector<std::string> m_carriedNames;
     std::vector<std::size_t> m_carried;
     std::size_t m_gradeField = 0;
@@ -71,4 +73,11 @@ class SheetWriter {
     std::string m_text;  // the row's HTML before it is written, kept for its capacity
 };
 
+}  // namespace korvane::sheet
+
+// The batch tool writes the sheet under these names.
+namespace korvane::batch {
+using sheet::SheetError;
+using sheet::SheetRow;
+using sheet::SheetWriter;
 }  // namespace korvane::batch
