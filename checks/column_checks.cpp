@@ -183,7 +183,7 @@ ColumnChecks checkColumn(const ColumnDesign& record, const CheckOptions& options
     c.area = b * record.h;
 
     c.rhoMin = minimumSteelRatio(fc, fy);
-    c.As_min = std::max(0.002 * c.area, c.rhoMin * c.area / 2);
+    c.As_min = std::max(kMinFaceSteelRatio * c.area, c.rhoMin * c.area / 2);
     const double As = record.As;
     c.governs = As >= c.As_min ? Governs::As : Governs::Minimum;
     c.As_req = c.governs == Governs::As ? As : c.As_min;
@@ -209,7 +209,7 @@ ColumnChecks checkColumn(const ColumnDesign& record, const CheckOptions& options
     if (c.phi && c.bars) {
         const double steel = 2 * c.bars->area;
         const double concrete = *c.rho > kDeductSteelRatio ? c.area - steel : c.area;
-        c.Nu = 0.9 * *c.phi * (fc * concrete + fy * steel);
+        c.Nu = kAxialCapacityFactor * *c.phi * (fc * concrete + fy * steel);
         if (N > *c.Nu) fail(Failure::OutOfPlane);
     }
 
@@ -283,12 +283,14 @@ std::string failureText(const ColumnChecks& c, Failure failure) {
         case Failure::BarsDoNotFit:
             return std::string(kBarsDoNotFitText);
         case Failure::SteelRatio:
-            return "rho " + beyond(*c.rho * 100, kMaxSteelRatio * 100, 1) + "% > 5%";
+            return "rho " + beyond(*c.rho * 100, kMaxSteelRatio * 100, 1) + "% > " +
+                   fixed(kMaxSteelRatio * 100, 0) + "%";
         case Failure::AxialRatio:
             return "axial ratio " + beyond(c.mu_N, *c.muLimit, 2) + " > " + fixed(*c.muLimit, 2) +
                    " (grade " + std::to_string(*c.seismicGrade) + ")";
         case Failure::Slenderness:
-            return "L/b " + beyond(c.slenderness, kMaxSlenderness, 1) + " > 50";
+            return "L/b " + beyond(c.slenderness, kMaxSlenderness, 1) + " > " +
+                   fixed(kMaxSlenderness, 0);
         case Failure::OutOfPlane: {
             // Both in kN, to as many places as show N above Nu.
             const double n = c.N / 1000;

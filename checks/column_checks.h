@@ -22,6 +22,8 @@ namespace korvane::checks {
 inline constexpr std::array<double, 11> kStandardBarDiameters{12, 14, 16, 18, 20, 22,
                                                               25, 28, 32, 36, 40};
 
+// The least steel of each face as a ratio of the whole section, whatever the grades.
+inline constexpr double kMinFaceSteelRatio = 0.002;
 // Clear spacing of the bars of one face, mm; total steel ratio; the end of the stability table.
 inline constexpr double kMinClearSpacing = 50;
 inline constexpr double kMaxClearSpacing = 300;
@@ -29,6 +31,8 @@ inline constexpr double kMaxSteelRatio = 0.05;
 inline constexpr double kMaxSlenderness = 50;
 // Above this total ratio the bars' own area is taken off the concrete of the axial capacity.
 inline constexpr double kDeductSteelRatio = 0.03;
+// The factor of the out-of-plane axial capacity 0.9·φ·(fc·A′ + fy·As,total).
+inline constexpr double kAxialCapacityFactor = 0.9;
 
 // What a row says of a seismic grade that is neither empty nor 1 to 4: it is not checked.
 inline constexpr std::string_view kWrongGradeText = "seismic_grade must be 1 to 4 or empty";

@@ -9,6 +9,10 @@
 namespace korvane::sheet {
 namespace {
 
+constexpr std::string_view kStress = "N/mm²";
+// An input or a grade left empty.
+constexpr std::string_view kEmpty = "<span class=\"na\">（空）</span>";
+
 // How the sheet shows each input, in the order of kInputs.
 struct InputShown {
     Field field;
@@ -24,11 +28,11 @@ constexpr std::array<InputShown, kInputCount> kInputShown{{
     {&ColumnDesign::L, kL, "计算长度", "m", "mm"},
     {&ColumnDesign::b, kB, "截面宽度", "mm", "mm"},
     {&ColumnDesign::h, kH, "截面高度", "mm", "mm"},
-    {&ColumnDesign::fc, kFc, "混凝土抗压强度设计值", "N/mm²", "N/mm²"},
-    {&ColumnDesign::fy, kFy, "钢筋抗拉压强度设计值", "N/mm²", "N/mm²"},
+    {&ColumnDesign::fc, kFc, "混凝土抗压强度设计值", kStress, kStress},
+    {&ColumnDesign::fy, kFy, "钢筋抗拉压强度设计值", kStress, kStress},
     {&ColumnDesign::a_s, kAlphaS, "纵筋合力点至近边距离", "mm", "mm"},
     {&ColumnDesign::eps_u, kEpsU, "混凝土极限压应变", "", ""},
-    {&ColumnDesign::Es, kEs, "钢筋弹性模量", "N/mm²", "N/mm²"},
+    {&ColumnDesign::Es, kEs, "钢筋弹性模量", kStress, kStress},
     {&ColumnDesign::zeta_b, kZetaB, "界限相对受压区高度", "", ""},
 }};
 
@@ -47,7 +51,7 @@ void inputsTable(Html& html, const SheetRow& row, bool working, const std::strin
         if (i >= kInputCount && grade) {
             html << "<td></td><td class=\"s\">抗震等级</td><td class=\"n\">";
             if (grade->empty())
-                html << "<span class=\"na\">（空）</span>";
+                html << kEmpty;
             else
                 html.text(*grade);
             html << "</td><td class=\"n\">";
@@ -55,7 +59,7 @@ void inputsTable(Html& html, const SheetRow& row, bool working, const std::strin
                 html << (row.checks->seismicGrade ? gradeName(*row.checks->seismicGrade)
                                                   : "不限轴压比");
             else if (row.gradeWrong)
-                html << "<span class=\"ng\">应为 1 至 4 或空</span>";
+                html << "<span class=\"ng\">" << kGradeRange << "</span>";
             html << "</td>";
             return;
         }
@@ -67,7 +71,7 @@ void inputsTable(Html& html, const SheetRow& row, bool working, const std::strin
         html << "<td>" << in.symbol << "</td><td class=\"s\">" << in.name
              << "</td><td class=\"n\">";
         if (row.texts[i].empty())
-            html << "<span class=\"na\">（空）</span>";
+            html << kEmpty;
         else
             html.text(row.texts[i]) << ' ' << in.typedUnit;
         html << "</td><td class=\"n\">";

@@ -10,6 +10,16 @@
 #include "symbols.h"
 
 namespace korvane::sheet {
+namespace {
+
+constexpr std::string_view kNotDrawn = "<p class=\"na\">相关曲线无法绘制。</p>";
+// The names of the marked points, on the drawing and in the table of points.
+constexpr std::string_view kBalancedPoint = "界限点";
+constexpr std::string_view kDesignPoint = "设计点";
+// The line of the out-of-plane capacity, before its symbol.
+constexpr std::string_view kOutOfPlane = "平面外 ";
+
+}  // namespace
 
 std::optional<Interaction> interactionOf(const ColumnDesign& r, const checks::ColumnChecks& c) {
     if (!c.bars || !(r.h > 0) || !(r.h0 > 0)) return std::nullopt;
@@ -48,7 +58,7 @@ void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnCh
     }
     if (c.Nu) n1 = std::max(n1, *c.Nu / 1e3);
     if (!std::isfinite(m0 + m1 + n0 + n1) || !(m1 > m0) || !(n1 > n0)) {
-        html << "<p class=\"na\">相关曲线无法绘制。</p>";
+        html << kNotDrawn;
         return;
     }
     const double mStep = niceStep(m1 - m0, 5), nStep = niceStep(n1 - n0, 6);
@@ -61,7 +71,7 @@ void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnCh
     const int mTicks = static_cast<int>(std::lround((m1 - m0) / mStep));
     const int nTicks = static_cast<int>(std::lround((n1 - n0) / nStep));
     if (mTicks < 1 || mTicks > 40 || nTicks < 1 || nTicks > 40) {
-        html << "<p class=\"na\">相关曲线无法绘制。</p>";
+        html << kNotDrawn;
         return;
     }
     const auto mTick = [&](int i) { return m0 + mStep * i; };
@@ -164,8 +174,8 @@ void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnCh
         html.at(y) << "\" stroke=\"#555\" stroke-width=\"1\" stroke-dasharray=\"6 3\"/>";
         html << "<text x=\"";
         html.at(kR0 - 4) << "\" y=\"";
-        html.at(y - 3) << "\" text-anchor=\"end\" fill=\"#555\" font-size=\"11\">平面外 " << kSvgNu
-                       << "</text>";
+        html.at(y - 3) << "\" text-anchor=\"end\" fill=\"#555\" font-size=\"11\">" << kOutOfPlane
+                       << kSvgNu << "</text>";
     }
 
     // The line of the design eccentricity, from the origin through the design point to the
@@ -182,7 +192,7 @@ void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnCh
         html << "<circle cx=\"";
         html.at(x) << "\" cy=\"";
         html.at(y) << "\" r=\"3.4\" fill=\"" << kCurveColour << "\"/>";
-        label(x, y + 4, kCurveColour, [&] { html << "界限点"; });
+        label(x, y + 4, kCurveColour, [&] { html << kBalancedPoint; });
     }
     // The capacity and the design point lie on one line from the origin; the capacity's label
     // goes above it, the design point's below.
@@ -202,13 +212,13 @@ void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnCh
         html << "<rect x=\"";
         html.at(x - 3.2) << "\" y=\"";
         html.at(y - 3.2) << "\" width=\"6.4\" height=\"6.4\" fill=\"" << kDesignColour << "\"/>";
-        label(x, y + 13, kDesignColour, [&] { html << "设计点"; });
+        label(x, y + 13, kDesignColour, [&] { html << kDesignPoint; });
     }
     html << "</svg><figcaption><span style=\"color:" << kCurveColour << "\">——</span> 每侧 "
-         << barsText(*c.bars) << " 的承载力（弯矩对形心）；● 界限点 " << kXi << " = " << kZetaB
-         << "；<span style=\"color:" << kDesignColour << "\">■</span> 设计点 (" << kN << kEta << kEi
-         << ", " << kN << ")；○ 沿设计偏心距的承载力；- - 平面外 " << kNu
-         << "</figcaption></figure>";
+         << barsText(*c.bars) << " 的承载力（弯矩对形心）；● " << kBalancedPoint << " " << kXi
+         << " = " << kZetaB << "；<span style=\"color:" << kDesignColour << "\">■</span> "
+         << kDesignPoint << " (" << kN << kEta << kEi << ", " << kN
+         << ")；○ 沿设计偏心距的承载力；- - " << kOutOfPlane << kNu << "</figcaption></figure>";
 }
 
 void interactionPoints(Html& html, const Interaction& d, const checks::ColumnChecks& c) {
@@ -218,11 +228,12 @@ void interactionPoints(Html& html, const Interaction& d, const checks::ColumnChe
     };
     std::vector<Column> columns;
     columns.push_back({"纯弯", d.curve[0]});
-    if (d.hasBalanced) columns.push_back({"界限点", d.balanced});
+    if (d.hasBalanced) columns.push_back({std::string(kBalancedPoint), d.balanced});
     columns.push_back({"全截面受压", d.curve[d.count - 1]});
-    columns.push_back({"设计点", d.design});
+    columns.push_back({std::string(kDesignPoint), d.design});
     if (d.hasCapacity) columns.push_back({"承载力点", d.capacity});
-    if (c.Nu) columns.push_back({"平面外 " + std::string(kNu), PlotPoint{0, *c.Nu / 1e3}});
+    if (c.Nu)
+        columns.push_back({std::string(kOutOfPlane) + std::string(kNu), PlotPoint{0, *c.Nu / 1e3}});
     html << "<h3>曲线上的点</h3><table class=\"points\"><tr><th></th><th>" << kM
          << "<br>kN·m</th><th>" << kN << "<br>kN</th></tr>";
     for (const Column& column : columns) {

@@ -23,16 +23,21 @@ namespace sys = batch::sys;
 
 namespace {
 
-// The page up to its style sheet, and from there to the summary.
-constexpr std::string_view kHeadBeforeStyle = R"(<!DOCTYPE html>
+constexpr std::string_view kTitle = "柱子计算书";
+constexpr std::string_view kVersion = "1.00";
+
+// The page's head, whose title, version and style sheet go between these.
+constexpr std::string_view kHeadStart = R"(<!DOCTYPE html>
 <html lang="zh-CN">
 <head>
 <meta charset="utf-8">
-<meta name="generator" content="korvane-batch 1.00">
-<title>柱子计算书</title>
+<meta name="generator" content="korvane-batch )";
+constexpr std::string_view kHeadTitle = R"(">
+<title>)";
+constexpr std::string_view kHeadStyle = R"(</title>
 <style>
 )";
-constexpr std::string_view kHeadAfterStyle = R"(</style>
+constexpr std::string_view kHeadEnd = R"(</style>
 </head>
 <body>
 )";
@@ -62,9 +67,11 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
 
     m_text.clear();
     Html html(m_text);
-    html << kHeadBeforeStyle << kStyle << kHeadAfterStyle;
-    html << "<header><h1>柱子计算书</h1><p class=\"sub\">对称配筋矩形截面偏心受压柱的纵向钢筋"
-            "计算与验算 · Korvane 柱子配筋计算 版本 1.00</p><p>柱表：";
+    html << kHeadStart << kVersion << kHeadTitle << kTitle << kHeadStyle << kStyle << kHeadEnd;
+    html << "<header><h1>" << kTitle
+         << "</h1><p class=\"sub\">对称配筋矩形截面偏心受压柱的纵向钢筋计算与验算 · Korvane "
+            "柱子配筋计算 版本 "
+         << kVersion << "</p><p>柱表：";
     html.text(source) << "；钢筋直径（mm）：";
     for (std::size_t i = 0; i < barDiameters.size(); ++i) {
         if (i) html << "、";
@@ -147,9 +154,9 @@ void SheetWriter::section(const SheetRow& row) {
     const std::string_view* grade =
         m_gradeField < row.fields.size() ? &row.fields[m_gradeField] : nullptr;
 
+    html << "<h3>一、输入数据</h3>";
+    inputsTable(html, row, !row.outcome.fault, grade);
     if (row.outcome.fault) {
-        html << "<h3>一、输入数据</h3>";
-        inputsTable(html, row, false, grade);
         html << "<div class=\"fault\">计算中断，无计算结果与验算：";
         html.text(describe(*row.outcome.fault)) << "</div></section>\n";
         m_sections->write(m_text);
@@ -157,20 +164,17 @@ void SheetWriter::section(const SheetRow& row) {
     }
 
     const ColumnDesign& r = row.record;
-    html << "<h3>一、输入数据</h3>";
-    inputsTable(html, row, true, grade);
     html << "<h3>二、偏心距与配筋计算（" << caseName(row.outcome.designCase) << "）</h3>";
     chainTable(html, r, row.outcome.designCase);
 
     static const checks::ColumnChecks kNoChecks{};
     const checks::ColumnChecks& c = row.checks ? *row.checks : kNoChecks;
-    if (row.checks) {
-        html << "<h3>三、构造与承载力验算</h3>";
+    html << "<h3>三、构造与承载力验算</h3>";
+    if (row.checks)
         checksTable(html, r, c);
-    } else {
-        html << "<h3>三、构造与承载力验算</h3><div class=\"fault\">" << checks::kWrongGradeText
-             << "（抗震等级应为 1 至 4 或空），本行未验算。</div>";
-    }
+    else
+        html << "<div class=\"fault\">" << checks::kWrongGradeText << "（抗震等级" << kGradeRange
+             << "），本行未验算。</div>";
     const std::optional<Interaction> interaction = interactionOf(r, c);
     html << "<div class=\"two\"><div class=\"sketch\"><h3>四、截面配筋示意</h3>";
     sectionSketch(html, r, c);

@@ -45,6 +45,9 @@ inline constexpr std::string_view kAsProv = "<i>A</i><sub>s,prov</sub>";
 // Why a row has no bars: no layer of any diameter fits the face.
 inline constexpr std::string_view kNoLayer = "一排内无可行配筋";
 
+// What a seismic grade must be, for one that is not.
+inline constexpr std::string_view kGradeRange = "应为 1 至 4 或空";
+
 // The bars of one face, e.g. "3Φ28".
 std::string barsText(const checks::BarChoice& bars);
 
