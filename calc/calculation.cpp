@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "formulas.h"
 #include "fp_steps.h"
 #include "lenient_number.h"
 #include "reinforcement_steps.h"
@@ -38,11 +39,8 @@ constexpr std::array<InputRule, kInputCount> kInputRules = [] {
 
 // The inputs that the first steps of a quick run wait for: h, a_s, M and N. They are taken before
 // the calculation sets up its floating-point state (see calculateWith).
-inline constexpr std::array<std::size_t, 4> kEarlyInputs{4, 7, 1, 0};
-static_assert(kInputs[kEarlyInputs[0]].field == &ColumnDesign::h &&
-              kInputs[kEarlyInputs[1]].field == &ColumnDesign::a_s &&
-              kInputs[kEarlyInputs[2]].field == &ColumnDesign::M &&
-              kInputs[kEarlyInputs[3]].field == &ColumnDesign::N);
+inline constexpr std::array<std::size_t, 4> kEarlyInputs{indexOf(Input::h), indexOf(Input::a_s),
+                                                         indexOf(Input::M), indexOf(Input::N)};
 
 constexpr std::size_t earlySlot(std::size_t input) {
     for (std::size_t slot = 0; slot < kEarlyInputs.size(); ++slot)
@@ -184,81 +182,54 @@ struct LateReads {
     Reading reading;
     const typename Reading::Early& early;
 
-    template <std::size_t... I>
+    template <Input... I>
     void read() const {
-        if constexpr (W == fp::Watch::AtEnd) (reading.template store<W, I>(w, early), ...);
+        if constexpr (W == fp::Watch::AtEnd) (reading.template store<W, indexOf(I)>(w, early), ...);
     }
 };
 
 template <fp::Watch W, class Reading>
 Status analyse(ColumnDesign& w, const LateReads<W, Reading>& late) {
-    late.template read<4, 7, 1, 0, 3, 5, 10>();  // h, a_s, M, N; b, fc, zeta_b
-    fp::Step<W> x = get<W>(w.h) - get<W>(w.a_s);
+    namespace f = formulas;
+    late.template read<Input::h, Input::a_s, Input::M, Input::N, Input::b, Input::fc,
+                       Input::zeta_b>();
+    fp::Step<W> x = f::h0(get<W>(w.h), get<W>(w.a_s));
     if (auto fault = fp::test<W>(Quantity::h0)) return fault;
     put<W>(w.h0, single(x));
 
-    put<W>(w.e0, single(get<W>(w.M) / get<W>(w.N)));
+    put<W>(w.e0, single(f::e0(get<W>(w.M), get<W>(w.N))));
     if (auto fault = fp::test<W>(Quantity::e0)) return fault;
 
-    // Additional eccentricity: h0/30 when that exceeds 20 mm, else 20 mm.
-    x = get<W>(w.h0) / 30.0;
+    x = f::eaShare(get<W>(w.h0));
     if (auto fault = fp::test<W>(Quantity::ea)) return fault;
-    const float q = single(x);
-    if constexpr (W == fp::Watch::AtEnd) {
-        put<W>(w.ea, fp::atLeast(q, 20.0f));
-    } else if (q > 20.0f) {
-        put<W>(w.ea, q);
-        if (auto fault = fp::test<W>(Quantity::ea)) return fault;
-    } else {
-        put<W>(w.ea, 20.0f);
-    }
+    put<W>(w.ea, f::ea(single(x)));
+    if (auto fault = fp::test<W>(Quantity::ea)) return fault;
 
-    x = get<W>(w.e0) + get<W>(w.ea);
+    x = f::ei(get<W>(w.e0), get<W>(w.ea));
     if (auto fault = fp::test<W>(Quantity::ei)) return fault;
     put<W>(w.ei, single(x));
 
-    // Curvature factor: t = (ei·2.7)/h0 + 0.2, capped at 1; the cap is tested on the double.
-    x = get<W>(w.ei) * 2.7 / get<W>(w.h0) + 0.2;
+    x = f::zeta1Uncapped(get<W>(w.ei), get<W>(w.h0));
     if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
-    if constexpr (W == fp::Watch::AtEnd) {
-        // Rounding 1 gives 1, so the cap may come before the rounding.
-        put<W>(w.zeta1, single(fp::atMost(x, 1.0)));
-    } else if (x > 1.0) {
-        put<W>(w.zeta1, 1.0f);
-    } else {
-        put<W>(w.zeta1, single(x));
-        if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
-    }
+    put<W>(w.zeta1, f::zeta1(x));
+    if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
 
-    // Slenderness factor, from the rounded quotient r = single(L/h).
-    late.template read<2>();  // L
-    x = get<W>(w.L) / get<W>(w.h);
+    late.template read<Input::L>();
+    x = f::slenderness(get<W>(w.L), get<W>(w.h));
     if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
-    if (single(x) < 15.0f) {
-        put<W>(w.zeta2, 1.0f);
-    } else {
-        put<W>(w.zeta2, single(1.15 - get<W>(w.L) * 0.01 / get<W>(w.h)));
-        if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
-    }
+    const double slenderness = x;
+    put<W>(w.zeta2, f::zeta2(slenderness, get<W>(w.L), get<W>(w.h)));
+    if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
 
-    // Magnification factor: the same rounded quotient chooses the branch, while the formula uses
-    // L/h at full precision.
-    x = get<W>(w.L) / get<W>(w.h);
+    put<W>(w.eta,
+           f::eta(slenderness, get<W>(w.zeta1), get<W>(w.zeta2), get<W>(w.h0), get<W>(w.ei)));
     if (auto fault = fp::test<W>(Quantity::eta)) return fault;
-    const double p = x;
-    if (single(p) < 8.0f) {
-        put<W>(w.eta, 1.0f);
-    } else {
-        put<W>(w.eta, single(1.0 + p * p * get<W>(w.zeta1) * get<W>(w.zeta2) * get<W>(w.h0) /
-                                       (get<W>(w.ei) * 1400.0)));
-        if (auto fault = fp::test<W>(Quantity::eta)) return fault;
-    }
 
-    put<W>(w.e, single(get<W>(w.ei) * get<W>(w.eta) + get<W>(w.h) / 2.0 - get<W>(w.a_s)));
+    put<W>(w.e, single(f::e(get<W>(w.ei), get<W>(w.eta), get<W>(w.h), get<W>(w.a_s))));
     if (auto fault = fp::test<W>(Quantity::e)) return fault;
 
-    late.template read<6>();  // fy
-    put<W>(w.zeta, single(get<W>(w.N) / (get<W>(w.b) * get<W>(w.fc) * get<W>(w.h0))));
+    late.template read<Input::fy>();
+    put<W>(w.zeta, single(f::zeta(get<W>(w.N), get<W>(w.b), get<W>(w.fc), get<W>(w.h0))));
     if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
     return std::nullopt;
 }
@@ -292,13 +263,9 @@ RunResult<W> run(ColumnDesign& w, Reading reading, const typename Reading::Early
     if constexpr (careful)
         if (analysed) return {analysed, {}};
 
-    // The quotient is formed again for the choice of case; rounded, it is the ζ just stored.
-    const fp::Step<W> quotient = get<W>(w.N) / (get<W>(w.b) * get<W>(w.fc) * get<W>(w.h0));
-    if constexpr (careful)
-        if (auto fault = fp::test<W>(Quantity::zeta)) return {fault, {}};
     Status fault;
     DesignCase designCase;
-    if (single(quotient) < get<W>(w.zeta_b)) {
+    if (formulas::largeEccentricity(get<W>(w.zeta), get<W>(w.zeta_b))) {
         fault = steps::maxpx<W>(w);
         designCase = DesignCase::Large;
     } else {
@@ -310,7 +277,7 @@ RunResult<W> run(ColumnDesign& w, Reading reading, const typename Reading::Early
         return {fault, designCase};
     } else {
         // εu and Es enter no step: read last, they hold none back.
-        late.template read<8, 9>();  // eps_u, Es
+        late.template read<Input::eps_u, Input::Es>();
         echoInputs(w, std::make_index_sequence<kInputCount>{});
         fp::settle(w);
         return {designCase, fp::raisedFlags() != 0};

@@ -11,38 +11,46 @@
 
 namespace korvane {
 
-// A box of the window, by the name of its control array and its index there: T(0) is {"T", 0}.
-struct InputBox {
-    std::string_view array;
-    int index;
-};
+// The inputs by name, in reading order: an input's place in kInputs and in InputTexts.
+enum class Input : std::uint8_t { N, M, L, b, h, fc, fy, a_s, eps_u, Es, zeta_b };
 
-// Each input once, in reading order. `field` is the record field it fills; the field's name is
-// also the input's column in a batch schedule, and its symbol the report's. The text is read in
-// `unit` (blank for a pure number) and multiplied by `factor` into working units; the box is
-// where the window has it and `defaultText` what the box starts with. An input whose field a
-// fault can name (kQuantities) is tested for a fault as it is stored.
+constexpr std::size_t indexOf(Input input) {
+    return static_cast<std::size_t>(input);
+}
+
+// Each input once, in reading order, by its name. `field` is the record field it fills; the
+// field's name is also the input's column in a batch schedule, and its symbol the report's. The
+// text is read in `unit` (blank for a pure number) and multiplied by `factor` into working units;
+// `defaultText` is what the window's box starts with. An input whose field a fault can name
+// (kQuantities) is tested for a fault as it is stored.
 struct InputInfo {
+    Input input;
     Field field;
     std::string_view unit;
     double factor;
-    InputBox box;
     std::string_view defaultText;
 };
 
 inline constexpr std::array<InputInfo, 11> kInputs{{
-    {&ColumnDesign::N, "kN", 1000.0, {"T", 0}, "3000"},
-    {&ColumnDesign::M, "kN*m", 1000000.0, {"T", 1}, "300"},
-    {&ColumnDesign::L, "m", 1000.0, {"T", 2}, "4.2"},
-    {&ColumnDesign::b, "mm", 1.0, {"T", 3}, "400"},
-    {&ColumnDesign::h, "mm", 1.0, {"T", 4}, "600"},
-    {&ColumnDesign::fc, "N/mm2", 1.0, {"T", 5}, "14.3"},
-    {&ColumnDesign::fy, "N/mm2", 1.0, {"T", 6}, "300"},
-    {&ColumnDesign::a_s, "mm", 1.0, {"Text1", 0}, "35"},
-    {&ColumnDesign::eps_u, "", 1.0, {"Text1", 1}, "0.0033"},
-    {&ColumnDesign::Es, "N/mm2", 1.0, {"Text1", 2}, "200000"},
-    {&ColumnDesign::zeta_b, "", 1.0, {"Text1", 3}, "0.55"},
+    {Input::N, &ColumnDesign::N, "kN", 1000.0, "3000"},
+    {Input::M, &ColumnDesign::M, "kN*m", 1000000.0, "300"},
+    {Input::L, &ColumnDesign::L, "m", 1000.0, "4.2"},
+    {Input::b, &ColumnDesign::b, "mm", 1.0, "400"},
+    {Input::h, &ColumnDesign::h, "mm", 1.0, "600"},
+    {Input::fc, &ColumnDesign::fc, "N/mm2", 1.0, "14.3"},
+    {Input::fy, &ColumnDesign::fy, "N/mm2", 1.0, "300"},
+    {Input::a_s, &ColumnDesign::a_s, "mm", 1.0, "35"},
+    {Input::eps_u, &ColumnDesign::eps_u, "", 1.0, "0.0033"},
+    {Input::Es, &ColumnDesign::Es, "N/mm2", 1.0, "200000"},
+    {Input::zeta_b, &ColumnDesign::zeta_b, "", 1.0, "0.55"},
 }};
+
+// Each entry stands at the index of its name, so that a name indexes the table and the texts.
+static_assert([] {
+    for (std::size_t i = 0; i < kInputs.size(); ++i)
+        if (indexOf(kInputs[i].input) != i) return false;
+    return true;
+}());
 
 inline constexpr std::size_t kInputCount = kInputs.size();
 static_assert(kInputCount == InputEcho::kLast - InputEcho::kFirst + 1);

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "fault.h"
+#include "formulas.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && defined(__SSE2_MATH__)
 #define KORVANE_FLAGS_IN_MXCSR 1
@@ -107,11 +108,7 @@ class SavedFlags {
 };
 #endif
 
-// single(x): round a double to the nearest single (ties to even). An x beyond the single range
-// becomes an infinity and raises the overflow flag, to be seen by the next test.
-inline float single(double x) {
-    return static_cast<float>(x);
-}
+using formulas::single;
 
 // q > floor ? q : floor (a NaN q gives the floor), and x > cap ? cap : x (a NaN x gives itself).
 // They stand for a branch of the quick run, which tests nothing there and chooses on data that

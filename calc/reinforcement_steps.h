@@ -5,6 +5,7 @@
 
 #include "calculation.h"
 #include "column_design.h"
+#include "formulas.h"
 #include "fp_steps.h"
 
 namespace korvane::steps {
@@ -13,16 +14,11 @@ using fp::get;
 using fp::put;
 using fp::single;
 
-// As = (e·N − fc·b·h0·h0·(ζ − ζ·0.5·ζ)) / ((h0 − αs)·fy) from the stored ζ, each product formed
-// strictly left to right in double, rounded once when stored.
+// As from the stored ζ (formulas::As).
 template <fp::Watch W>
 KORVANE_STEP Status storeAs(ColumnDesign& w) {
-    const double zeta = get<W>(w.zeta);
-    const double Z = zeta - zeta * 0.5 * zeta;
-    const double numerator =
-        get<W>(w.e) * get<W>(w.N) - get<W>(w.fc) * get<W>(w.b) * get<W>(w.h0) * get<W>(w.h0) * Z;
-    const double denominator = (get<W>(w.h0) - get<W>(w.a_s)) * get<W>(w.fy);
-    put<W>(w.As, single(numerator / denominator));
+    put<W>(w.As, single(formulas::As(get<W>(w.N), get<W>(w.e), get<W>(w.fc), get<W>(w.b),
+                                     get<W>(w.h0), get<W>(w.zeta), get<W>(w.a_s), get<W>(w.fy))));
     return fp::test<W>(Quantity::As);
 }
 
@@ -35,15 +31,9 @@ KORVANE_STEP Status maxpx(ColumnDesign& w) {
 // Small eccentricity: a new zeta in closed form, then As from it.
 template <fp::Watch W>
 KORVANE_STEP Status minpx1(ColumnDesign& w) {
-    const double b = get<W>(w.b), fc = get<W>(w.fc), h0 = get<W>(w.h0), zb = get<W>(w.zeta_b);
-    // The surplus uses the product formed afresh in double, not the rounded Nb.
-    const double surplus = get<W>(w.N) - b * fc * h0 * zb;
-    const double moment = get<W>(w.e) * get<W>(w.N) - fc * 0.45 * b * h0 * h0;
-    // 0.8 − ζb in double: with ζb typed as 0.8 the single 0.800000012 leaves about −1.2e−8 here,
-    // where a single-precision difference would be exactly zero and fault.
-    const double lever = (h0 - get<W>(w.a_s)) * (0.8 - zb);
-    const double divisor = moment / lever + b * fc * h0;
-    const fp::Step<W> zeta = surplus / divisor + zb;
+    const fp::Step<W> zeta =
+        formulas::zetaSmall(get<W>(w.N), get<W>(w.e), get<W>(w.b), get<W>(w.fc), get<W>(w.h0),
+                            get<W>(w.zeta_b), get<W>(w.a_s));
     if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
     put<W>(w.zeta, single(zeta));
     if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
@@ -60,10 +50,10 @@ struct Checked {
 // Small-eccentricity check: stores Nb, then goes to maxpx when N < Nb and to minpx1 otherwise.
 template <fp::Watch W>
 KORVANE_STEP Checked minpx(ColumnDesign& w) {
-    put<W>(w.Nb, single(get<W>(w.fc) * get<W>(w.b) * get<W>(w.h0) * get<W>(w.zeta_b)));
+    put<W>(w.Nb, single(formulas::Nb(get<W>(w.fc), get<W>(w.b), get<W>(w.h0), get<W>(w.zeta_b))));
     if (auto fault = fp::test<W>(Quantity::Nb)) return {fault, DesignCase::Small};
-    // Both sides are singles: N is compared with the rounded Nb, equality going to minpx1.
-    if (get<W>(w.N) < get<W>(w.Nb)) return {maxpx<W>(w), DesignCase::LargeAfterCheck};
+    if (formulas::belowBalanced(get<W>(w.N), get<W>(w.Nb)))
+        return {maxpx<W>(w), DesignCase::LargeAfterCheck};
     return {minpx1<W>(w), DesignCase::Small};
 }
 

@@ -15,6 +15,7 @@ namespace korvane {
 namespace {
 
 using namespace korvane::testing;
+using enum Input;
 
 ColumnDesign calculated(const InputTexts& texts, DesignCase* designCase = nullptr) {
     ColumnDesign record;
@@ -196,7 +197,7 @@ TEST(InputMemo, GivesTheBitsAndOutcomeOfReadingAfresh) {
     ColumnDesign plain, memoised;
     for (int round = 0; round < 3; ++round) {
         for (const InputTexts& texts : rows) {
-            SCOPED_TRACE(texts[N]);
+            SCOPED_TRACE(texts[indexOf(N)]);
             const CalcOutcome expected = calculate(plain, texts);
             const CalcOutcome outcome = calculate(memoised, texts, memo);
             EXPECT_EQ(outcome.fault, expected.fault);

@@ -11,6 +11,7 @@ namespace korvane {
 namespace {
 
 using namespace korvane::testing;
+using enum Input;
 
 constexpr FaultKind kInvalid = FaultKind::InvalidOperation;
 constexpr FaultKind kDivide = FaultKind::DivisionByZero;

@@ -7,14 +7,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <iomanip>
 #include <sstream>
-#include <utility>
 
 #include "calculation.h"
 #include "column_design.h"
 #include "fault.h"
+#include "input_texts.h"
 
 namespace korvane {
 
@@ -45,16 +44,6 @@ inline ::testing::AssertionResult sameSingle(const char* actualExpr, const char*
 // Records compared byte for byte: every field, the echo, and the sign of zero.
 inline bool identical(const ColumnDesign& a, const ColumnDesign& b) {
     return std::memcmp(&a, &b, sizeof(ColumnDesign)) == 0;
-}
-
-// The boxes by their place in InputTexts, so that a case names the input it changes.
-enum Box : std::size_t { N, M, L, b, h, fc, fy, a_s, eps_u, Es, zeta_b };
-
-// The default texts with some boxes replaced.
-inline InputTexts with(std::initializer_list<std::pair<std::size_t, std::string_view>> changes) {
-    InputTexts texts = kDefaultInputs;
-    for (const auto& [index, text] : changes) texts.at(index) = text;
-    return texts;
 }
 
 }  // namespace korvane::testing
