@@ -17,24 +17,22 @@
 #include "calculation.h"
 #include "fault.h"
 #include "html.h"
+#include "input_texts.h"
 #include "number_text.h"
 
 namespace korvane::sheet {
 namespace {
 
-// The input boxes by their place in InputTexts.
-enum Box : std::size_t { N, M, L, b, h, fc, fy, a_s, eps_u, Es, zeta_b };
+using enum Input;
 
 struct Calculated {
     ColumnDesign record;
     DesignCase designCase;
 };
 
-Calculated calculated(std::initializer_list<std::pair<Box, std::string_view>> changes) {
-    InputTexts texts = kDefaultInputs;
-    for (const auto& [box, text] : changes) texts.at(box) = text;
+Calculated calculated(std::initializer_list<std::pair<Input, std::string_view>> changes) {
     Calculated c{};
-    const CalcOutcome outcome = calculate(c.record, texts);
+    const CalcOutcome outcome = calculate(c.record, testing::with(changes));
     EXPECT_FALSE(outcome.fault) << describe(*outcome.fault);
     c.designCase = outcome.designCase;
     return c;
