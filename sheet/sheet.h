@@ -21,6 +21,7 @@
 
 namespace korvane::sheet {
 
+class Html;
 class SheetFile;
 
 // The sheet could not be written: what() names the file and gives the system's reason. It is an
@@ -63,6 +64,7 @@ class SheetWriter {
   private:
     void summaryRow(const SheetRow& row);
     void section(const SheetRow& row);
+    void sectionHeading(Html& html, const SheetRow& row) const;
 
     std::unique_ptr<SheetFile> m_sheet;
     std::unique_ptr<SheetFile> m_sections;

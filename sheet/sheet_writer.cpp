@@ -42,6 +42,21 @@ constexpr std::string_view kHeadEnd = R"(</style>
 <body>
 )";
 
+// The section sketch and the N–M diagram with its points; `checked` when the row has checks.
+void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, bool checked) {
+    const std::optional<Interaction> interaction = interactionOf(r, c);
+    html << "<div class=\"two\"><div class=\"sketch\"><h3>四、截面配筋示意</h3>";
+    sectionSketch(html, r, c);
+    html << "</div><div class=\"nm\"><h3>五、" << kN << "–" << kM << " 相关曲线</h3>";
+    if (interaction)
+        interactionDiagram(html, *interaction, c);
+    else
+        html << "<p class=\"na\">" << (checked ? kNoLayer : "未验算") << "，无相关曲线。</p>";
+    html << "</div><div>";
+    if (interaction) interactionPoints(html, *interaction, c);
+    html << "</div></div>";
+}
+
 }  // namespace
 
 SheetWriter::SheetWriter(const batch::sys::Argument& path) {
@@ -115,8 +130,8 @@ void SheetWriter::summaryRow(const SheetRow& row) {
         html.text(row.fields[m_carried[i]]) << "</a></td>";
     }
     html << "<td class=\"n\">";
-    html.text(row.texts[0]) << "</td><td class=\"n\">";
-    html.text(row.texts[1]) << "</td>";
+    html.text(row.texts[indexOf(Input::N)]) << "</td><td class=\"n\">";
+    html.text(row.texts[indexOf(Input::M)]) << "</td>";
     if (row.outcome.fault) {
         html << "<td></td><td></td><td class=\"ng\">计算中断：";
         html.text(describe(*row.outcome.fault)) << "</td></tr>\n";
@@ -125,21 +140,17 @@ void SheetWriter::summaryRow(const SheetRow& row) {
         html.num(row.record.As) << "</td><td>";
         if (row.checks && row.checks->bars) html << barsText(*row.checks->bars);
         html << "</td>";
-        if (!row.checks)
+        if (!row.checks) {
             html << "<td class=\"ng\">" << checks::kWrongGradeText << "</td></tr>\n";
-        else if (row.checks->ok())
-            html << "<td class=\"ok\">ok</td></tr>\n";
-        else {
-            html << "<td class=\"ng\">";
+        } else {
+            html << "<td class=\"" << (row.checks->ok() ? "ok" : "ng") << "\">";
             html.text(checks::checkText(*row.checks)) << "</td></tr>\n";
         }
     }
     m_sheet->write(m_text);
 }
 
-void SheetWriter::section(const SheetRow& row) {
-    m_text.clear();
-    Html html(m_text);
+void SheetWriter::sectionHeading(Html& html, const SheetRow& row) const {
     html << "<section class=\"col\" id=\"r";
     html.whole(row.number) << "\"><h2><span class=\"no\">";
     html.whole(row.number) << "</span>";
@@ -151,6 +162,12 @@ void SheetWriter::section(const SheetRow& row) {
         html.text(row.fields[m_carried[i]]);
     }
     html << "</small></h2>";
+}
+
+void SheetWriter::section(const SheetRow& row) {
+    m_text.clear();
+    Html html(m_text);
+    sectionHeading(html, row);
     const std::string_view* grade =
         m_gradeField < row.fields.size() ? &row.fields[m_gradeField] : nullptr;
 
@@ -175,18 +192,8 @@ void SheetWriter::section(const SheetRow& row) {
     else
         html << "<div class=\"fault\">" << checks::kWrongGradeText << "（抗震等级" << kGradeRange
              << "），本行未验算。</div>";
-    const std::optional<Interaction> interaction = interactionOf(r, c);
-    html << "<div class=\"two\"><div class=\"sketch\"><h3>四、截面配筋示意</h3>";
-    sectionSketch(html, r, c);
-    html << "</div><div class=\"nm\"><h3>五、<i>N</i>–<i>M</i> 相关曲线</h3>";
-    if (interaction)
-        interactionDiagram(html, *interaction, c);
-    else
-        html << "<p class=\"na\">" << (row.checks ? kNoLayer : "未验算") << "，"
-             << "无相关曲线。</p>";
-    html << "</div><div>";
-    if (interaction) interactionPoints(html, *interaction, c);
-    html << "</div></div></section>\n";
+    drawings(html, r, c, row.checks != nullptr);
+    html << "</section>\n";
     m_sections->write(m_text);
 }
 
