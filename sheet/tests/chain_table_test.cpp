@@ -66,7 +66,7 @@ std::vector<std::string> figuresOf(const std::string& text) {
 
 std::vector<Row> rowsOf(const std::string& table) {
     static const std::regex kRow(
-        "<tr><td class=\"f\">[^]*?</td><td class=\"s\">([^<]*)</td><td[^>]*>([^]*?)</td>"
+        "<tr><td class=\"f\">[\\s\\S]*?</td><td class=\"s\">([^<]*)</td><td[^>]*>([\\s\\S]*?)</td>"
         "(?:<td class=\"n\">([^<]*)</td><td>[^<]*</td>)?</tr>");
     std::vector<Row> rows;
     for (auto it = std::sregex_iterator(table.begin(), table.end(), kRow);
