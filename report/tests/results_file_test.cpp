@@ -31,9 +31,9 @@ const QString kOthersWrote = QStringLiteral("；另一个程序同时写入了�
 const QString kPartRemains = QStringLiteral("；报告的一部分留在了文件中");
 
 struct Outcome {
-    std::optional<int> number;  // the error's, or none when the report went in
-    QString description;
-    std::optional<std::uint64_t> cutBackTo;
+    std::optional<int> number = std::nullopt;  // the error's, or none when the report went in
+    QString description = {};
+    std::optional<std::uint64_t> cutBackTo = std::nullopt;  // none: no cut-back was tried
     bool removed = false;
     int opens = 1;
     std::uint64_t length = 0;  // the file's length afterwards
@@ -104,33 +104,52 @@ constexpr std::uint64_t kWhole = kReportBytes;
 INSTANTIATE_TEST_SUITE_P(
     AfterAFailedWrite, Append,
     ::testing::Values(
-        Case{"part_written", file(1000, 100), {kDiskFull, kWriteFailed, 1000, false, 1, 1000}},
+        Case{"part_written", file(1000, 100),
+             {.number = kDiskFull, .description = kWriteFailed, .cutBackTo = 1000, .length = 1000}},
         Case{"nothing_written", file(1000, 0),
-             {kDiskFull, kWriteFailed, std::nullopt, false, 1, 1000}},
+             {.number = kDiskFull, .description = kWriteFailed, .length = 1000}},
         Case{"another_appended_meanwhile", othersAppend(file(1000, 100), 40),
-             {kDiskFull, kWriteFailed + kOthersWrote, std::nullopt, false, 1, 1140}},
-        Case{"first_report", file(std::nullopt, 100), {kDiskFull, kWriteFailed, 0, true, 1, 0}},
+             {.number = kDiskFull, .description = kWriteFailed + kOthersWrote, .length = 1140}},
+        Case{"first_report", file(std::nullopt, 100),
+             {.number = kDiskFull, .description = kWriteFailed, .cutBackTo = 0, .removed = true}},
         Case{"first_report_another_appended", othersAppend(file(std::nullopt, 100), 40),
-             {kDiskFull, kWriteFailed + kOthersWrote, std::nullopt, false, 1, 140}},
-        Case{"existing_empty_file", file(0, 100), {kDiskFull, kWriteFailed, 0, false, 1, 0}},
+             {.number = kDiskFull, .description = kWriteFailed + kOthersWrote, .length = 140}},
+        Case{"existing_empty_file", file(0, 100),
+             {.number = kDiskFull, .description = kWriteFailed, .cutBackTo = 0}},
         Case{"cut_back_fails", cutBackFails(file(1000, 100)),
-             {kDiskFull, kWriteFailed + kPartRemains, 1000, false, 1, 1100}},
+             {.number = kDiskFull,
+              .description = kWriteFailed + kPartRemains,
+              .cutBackTo = 1000,
+              .length = 1100}},
         Case{"first_report_cut_back_fails", cutBackFails(file(std::nullopt, 100)),
-             {kDiskFull, kWriteFailed + kPartRemains, 0, false, 1, 100}}),
+             {.number = kDiskFull,
+              .description = kWriteFailed + kPartRemains,
+              .cutBackTo = 0,
+              .length = 100}}),
     [](const auto& order) { return std::string(order.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     AfterAFailedFlush, Append,
     ::testing::Values(
         Case{"whole_report_cut_back", flushFails(file(1000)),
-             {kInputOutput, kFlushFailed, 1000, false, 1, 1000}},
+             {.number = kInputOutput,
+              .description = kFlushFailed,
+              .cutBackTo = 1000,
+              .length = 1000}},
         Case{"first_report", flushFails(file(std::nullopt)),
-             {kInputOutput, kFlushFailed, 0, true, 1, 0}},
+             {.number = kInputOutput,
+              .description = kFlushFailed,
+              .cutBackTo = 0,
+              .removed = true}},
         Case{"another_appended_meanwhile", othersAppend(flushFails(file(1000)), 40),
-             {kInputOutput, kFlushFailed + kOthersWrote, std::nullopt, false, 1,
-              1000 + kWhole + 40}},
+             {.number = kInputOutput,
+              .description = kFlushFailed + kOthersWrote,
+              .length = 1000 + kWhole + 40}},
         Case{"cut_back_fails", cutBackFails(flushFails(file(1000))),
-             {kInputOutput, kFlushFailed + kPartRemains, 1000, false, 1, 1000 + kWhole}}),
+             {.number = kInputOutput,
+              .description = kFlushFailed + kPartRemains,
+              .cutBackTo = 1000,
+              .length = 1000 + kWhole}}),
     [](const auto& order) { return std::string(order.param.name); });
 
 // Another writer made the file, and its first report failed while this one waited for the lock:
@@ -138,12 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     AfterAnotherWritersFailedFirstReport, Append,
     ::testing::Values(
-        Case{"reopened", removedByAnother(file(1000), 1), {std::nullopt, {}, std::nullopt, false,
-                                                            2, kWhole}},
-        Case{"reopened_twice", removedByAnother(file(1000), 2),
-             {std::nullopt, {}, std::nullopt, false, 3, kWhole}},
+        Case{"reopened", removedByAnother(file(1000), 1), {.opens = 2, .length = kWhole}},
+        Case{"reopened_twice", removedByAnother(file(1000), 2), {.opens = 3, .length = kWhole}},
         Case{"reopened_then_write_fails", removedByAnother(file(1000, 100), 1),
-             {kDiskFull, kWriteFailed, 0, true, 2, 0}}),
+             {.number = kDiskFull,
+              .description = kWriteFailed,
+              .cutBackTo = 0,
+              .removed = true,
+              .opens = 2}}),
     [](const auto& order) { return std::string(order.param.name); });
 
 }  // namespace
