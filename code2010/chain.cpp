@@ -51,7 +51,7 @@ Tokens tokens(Markup markup) {
     return out;
 }
 
-// A remark put together from markup and numbers: say() << "{x} = " << d.x << " < 2{a_s_prime}".
+// A remark put together from markup and numbers: Say() << "{x} = " << d.x << " < 2{a_s_prime}".
 class Say {
   public:
     Say& operator<<(Markup markup) {
@@ -71,6 +71,7 @@ class Say {
         m_tokens.emplace_back(plain);
         return *this;
     }
+    bool empty() const { return m_tokens.empty(); }
     operator Tokens() const { return m_tokens; }
     Tokens done() { return std::move(m_tokens); }
 
@@ -110,7 +111,7 @@ Tokens working(const Tokens& formula, const Design& d) {
         if ((isValue || lastWasValue) && !out.empty() && endsOperand(out.back()) &&
             startsOperand(piece))
             out.emplace_back(std::string_view(" × "));
-        if (isValue && std::signbit(std::get<double>(piece))) {
+        if (isValue && std::get<double>(piece) < 0) {
             out.emplace_back(std::string_view("("));
             out.push_back(piece);
             out.emplace_back(std::string_view(")"));
@@ -154,7 +155,7 @@ Step step(const Design& d, Heading heading, std::optional<Figure> figure, Tokens
     out.left = std::move(left);
     out.formula = std::move(formula);
     out.inputs = inputs(out.formula, d);
-    out.working = working(out.formula, d);
+    if (!out.inputs.empty()) out.working = working(out.formula, d);
     if (figure) out.result = value(d, *figure);
     out.remark = std::move(remark);
     return out;
@@ -174,8 +175,7 @@ Tokens bounded(Figure figure, double formula, double taken, std::string_view rel
     return say.done();
 }
 
-// ---- the stages of the chain
-// ---------------------------------------------------------------------
+// ---- the stages of the chain -----------------------------------------------------------------
 
 void seismicSteps(std::vector<Step>& out, const Design& d) {
     const Heading heading{StepId::GammaRE, "11.1.6", "承载力抗震调整系数（偏心受压柱）"};
@@ -226,6 +226,9 @@ void sectionSteps(std::vector<Step>& out, const Design& d) {
     out.push_back(finding(d, {StepId::I, "6.2.3", "截面回转半径"}, Figure::i, "{h}/√12"));
 }
 
+// The ratio M1/M2 taken when both moments are 0.
+constexpr Markup kNoMoments = "{M1} = {M2} = 0，取 {M1}/{M2} = 1";
+
 // One condition of 6.2.3 as "{M1}/{M2} = 1 > 0.9".
 void condition(Say& say, Markup name, double figure, bool met, double limit) {
     say << name << " = " << figure;
@@ -241,7 +244,7 @@ void secondOrderSteps(std::vector<Step>& out, const Design& d) {
     condition(remark, "{L}/{i}", d.slenderness, slendernessMet(d), d.slenderness_limit);
     remark.text(d.secondOrder ? "：应考虑杆件自身挠曲的二阶效应（6.2.4）"
                               : "：可不考虑杆件自身挠曲的二阶效应");
-    if (d.M2 == 0) remark << "（{M1} = {M2} = 0，取 {M1}/{M2} = 1）";
+    if (d.M2 == 0) remark << "（" << kNoMoments << "）";
     out.push_back(step(
         d, {StepId::SecondOrderTest, "6.2.3", "杆件自身挠曲二阶效应的判别"}, std::nullopt, {},
         tokens("{M1}/{M2} ≤ 0.9，{N}/({fc}{A}) ≤ 0.9，{L}/{i} ≤ 34 − 12{M1}/{M2}"), remark.done()));
@@ -250,17 +253,21 @@ void secondOrderSteps(std::vector<Step>& out, const Design& d) {
         out.push_back(finding(d, moment, Figure::M, "{M2}", Say() << "不考虑二阶效应"));
         return;
     }
-    out.push_back(finding(d, {StepId::Cm, "6.2.4", "构件端截面偏心距调节系数"}, Figure::Cm,
-                          "0.7 + 0.3{M1}/{M2}", bounded(Figure::Cm, d.Cm_formula, d.Cm, " < ")));
+    const Heading cm{StepId::Cm, "6.2.4", "构件端截面偏心距调节系数"};
+    if (d.M2 == 0)
+        out.push_back(finding(d, cm, Figure::Cm, "0.7 + 0.3 × 1", Say() << kNoMoments));
+    else
+        out.push_back(finding(d, cm, Figure::Cm, "0.7 + 0.3{M1}/{M2}",
+                              bounded(Figure::Cm, d.Cm_formula, d.Cm, " < ")));
     out.push_back(finding(d, {StepId::ZetaC, "6.2.4", "截面曲率修正系数"}, Figure::zeta_c,
                           "0.5{fc}{A}/{N}",
                           bounded(Figure::zeta_c, d.zeta_c_formula, d.zeta_c, " > ")));
     out.push_back(finding(d, {StepId::EtaNs, "6.2.4", "弯矩增大系数"}, Figure::eta_ns,
                           "1 + ({L}/{h})²{zeta_c}/(1300({M2}/{N} + {ea})/{h0})"));
-    Tokens remark2;
+    Tokens floor;
     if (d.Cm_eta_ns < kMinCmEtaNs)
-        remark2 = Say() << "{Cm}{eta_ns} = " << d.Cm_eta_ns << " < 1.0，取 1.0";
-    out.push_back(finding(d, moment, Figure::M, "{Cm}{eta_ns}{M2}", std::move(remark2)));
+        floor = Say() << "{Cm}{eta_ns} = " << d.Cm_eta_ns << " < 1.0，取 1.0";
+    out.push_back(finding(d, moment, Figure::M, "{Cm}{eta_ns}{M2}", std::move(floor)));
 }
 
 void eccentricitySteps(std::vector<Step>& out, const Design& d) {
@@ -323,7 +330,10 @@ void steelSteps(std::vector<Step>& out, const Design& d) {
             break;
         }
     }
-    if (d.As < 0) remark << "{As} < 0：计算不需配筋，按最小配筋率配置";
+    if (d.As < 0) {
+        if (!remark.empty()) remark << "；";
+        remark << "{As} < 0：计算不需配筋，按最小配筋率配置";
+    }
     out.push_back(step(d, area, Figure::As, steelLeft(), std::move(formula), remark.done()));
 }
 

@@ -61,7 +61,7 @@ struct Step {
     Tokens left;                   // the left-hand side: "{As} = {As_prime}"; empty when none
     Tokens formula;                // the right-hand side in figures and text
     std::vector<Entry> inputs;     // each figure of the formula once, in order, with its value
-    Tokens working;                // the formula with each figure replaced by its value
+    Tokens working;                // the formula with each figure's value; empty when it has none
     std::optional<double> result;  // the figure's value, after any bound of the clause
     Tokens remark;                 // the branch taken or the bound applied; empty when none
 };

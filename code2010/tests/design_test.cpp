@@ -12,21 +12,14 @@
 namespace korvane::code2010 {
 namespace {
 
+using testing::designed;
 using testing::HandWorked;
 using testing::kHandWorked;
 using testing::kN;
 using testing::kNm;
+using testing::nameOf;
 
 constexpr double kRelative = 1e-9;
-
-Design designed(const Column& column) {
-    Outcome outcome = design(column);
-    if (const auto* fault = std::get_if<Fault>(&outcome)) {
-        ADD_FAILURE() << "fault: " << describe(*fault);
-        return {};
-    }
-    return std::get<Design>(outcome);
-}
 
 Fault faultOf(const Column& column) {
     Outcome outcome = design(column);
@@ -65,14 +58,7 @@ TEST_P(HandWorkedColumn, GivesEveryFigureOfTheHandWorking) {
     }
 }
 
-std::string testName(const ::testing::TestParamInfo<HandWorked>& info) {
-    std::string name;
-    for (const char c : info.param.name)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Code2010, HandWorkedColumn, ::testing::ValuesIn(kHandWorked), testName);
+INSTANTIATE_TEST_SUITE_P(Code2010, HandWorkedColumn, ::testing::ValuesIn(kHandWorked), nameOf);
 
 // ---- the default column ------------------------------------------------------------------------
 

@@ -1,12 +1,18 @@
 // Columns worked by hand, one or more for each branch of the design: every figure was computed
 // independently of this code from the clauses, term by term, in double precision (the working is
 // not kept here; the default column's is in METHOD.md). kNone marks a figure that has no meaning
-// in the column's case.
+// in the column's case. With them, the helpers of the tests that walk them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <cctype>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "design.h"
 #include "figures.h"
@@ -60,6 +66,29 @@ struct HandWorked {
     Column column;
     Expected expected;
 };
+
+// A failing case is named by its name.
+inline void PrintTo(const HandWorked& column, std::ostream* os) {
+    *os << column.name;
+}
+
+// The name of a parameterised test of a hand-worked column: its name in letters, digits and _.
+inline std::string nameOf(const ::testing::TestParamInfo<HandWorked>& info) {
+    std::string name;
+    for (const char c : info.param.name)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// The design of a column that the test expects to be designed.
+inline Design designed(const Column& column) {
+    Outcome outcome = design(column);
+    if (const auto* fault = std::get_if<Fault>(&outcome)) {
+        ADD_FAILURE() << "fault: " << describe(*fault);
+        return {};
+    }
+    return std::get<Design>(outcome);
+}
 
 // Column: N, M1, M2, L, b, h, a_s, concrete, steel, seismic.
 // Expected: case, second order, then γRE, N, M1, M2, εcu, α1, β1, ξb, h0, ea, Cm, ζc, ηns, M,
