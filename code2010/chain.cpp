@@ -156,7 +156,10 @@ Step step(const Design& d, Heading heading, std::optional<Figure> figure, Tokens
     out.formula = std::move(formula);
     out.inputs = inputs(out.formula, d);
     if (!out.inputs.empty()) out.working = working(out.formula, d);
-    if (figure) out.result = value(d, *figure);
+    if (figure) {
+        out.result = value(d, *figure);
+        out.unit = figureInfo(*figure).unit;
+    }
     out.remark = std::move(remark);
     return out;
 }

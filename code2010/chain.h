@@ -63,6 +63,7 @@ struct Step {
     std::vector<Entry> inputs;     // each figure of the formula once, in order, with its value
     Tokens working;                // the formula with each figure's value; empty when it has none
     std::optional<double> result;  // the figure's value, after any bound of the clause
+    std::string_view unit;         // the figure's unit: "mm", "N·mm", "" for a ratio or no figure
     Tokens remark;                 // the branch taken or the bound applied; empty when none
 };
 

@@ -265,6 +265,8 @@ TEST(Chain, TheMagnifierOfTheDefaultColumnReadsAsTheClauseWritesIt) {
     EXPECT_EQ(plainText(eta.formula), "1 + (lc/h)²ζc/(1300(M2/N + ea)/h0)");
     EXPECT_EQ(plainText(eta.working), "1 + (4200/600)² × 0.572/(1300(300000000/3000000 + 20)/565)");
     EXPECT_EQ(plainText(stepOf(chain, StepId::As).left), "As = A′s");
+    EXPECT_EQ(stepOf(chain, StepId::As).unit, "mm²");
+    EXPECT_EQ(stepOf(chain, StepId::M).unit, "N·mm");
     EXPECT_EQ(plainText(stepOf(chain, StepId::XiLarge).remark),
               "ξ = 0.928275 > ξb = 0.55：小偏心受压");
 }
