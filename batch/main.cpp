@@ -25,6 +25,7 @@
 namespace {
 
 using namespace korvane::batch;
+namespace sys = korvane::sys;
 
 constexpr int kAllCompleted = 0;
 constexpr int kSomeFaulted = 1;

@@ -24,7 +24,7 @@ namespace {
 using namespace korvane;
 using namespace korvane::batch;
 
-// Plausible columns, as scripts/bench-batch.sh makes them: loads and lengths over a building's
+// Plausible columns, as scripts/bench/bench-batch.sh makes them: loads and lengths over a building's
 // range, the usual sections and grades, ζb matching the steel. Seeded, so every run is the same.
 std::string schedule(int rows) {
     std::mt19937 random(20240601);

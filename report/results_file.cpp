@@ -1,6 +1,6 @@
 // The append of one report to the results file: one write under an exclusive lock, flushed to the
 // disk, and undone when it cannot be completed. The same steps and messages on every system; the
-// calls underneath are in results_file_system_*.cpp.
+// calls underneath are in platform/results_file_system_*.cpp.
 #include <QDir>
 #include <chrono>
 #include <cstdint>

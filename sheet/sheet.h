@@ -45,7 +45,7 @@ struct SheetRow {
 class SheetWriter {
   public:
     // Creates the sheet and its scratch file. Throws SheetError with the system's reason.
-    explicit SheetWriter(const batch::sys::Argument& path);
+    explicit SheetWriter(const sys::Argument& path);
     ~SheetWriter();
     SheetWriter(const SheetWriter&) = delete;
     SheetWriter& operator=(const SheetWriter&) = delete;

@@ -9,8 +9,6 @@
 
 namespace korvane::sheet {
 
-namespace sys = batch::sys;
-
 SheetFile::SheetFile(int fd, std::string name) : m_fd(fd), m_name(std::move(name)) {
     m_buf.reserve(kSize);
 }

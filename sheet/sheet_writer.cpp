@@ -19,8 +19,6 @@
 
 namespace korvane::sheet {
 
-namespace sys = batch::sys;
-
 namespace {
 
 constexpr std::string_view kTitle = "柱子计算书";
@@ -59,7 +57,7 @@ void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, 
 
 }  // namespace
 
-SheetWriter::SheetWriter(const batch::sys::Argument& path) {
+SheetWriter::SheetWriter(const sys::Argument& path) {
     const int fd = sys::openForWriting(path);
     if (fd < 0) throw SheetError(path.text + ": " + std::strerror(errno));
     m_sheet = std::make_unique<SheetFile>(fd, path.text);

@@ -277,7 +277,7 @@ def chromium():
 def render_test(tool, sample):
     browser = chromium()
     if not browser:
-        print("chromium is not installed (scripts/packages.sh installs it)")
+        print("chromium is not installed (scripts/test.sh installs it)")
         return 77
     work = tempfile.mkdtemp(prefix="korvane-render-")
     try:

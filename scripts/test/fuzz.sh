@@ -3,7 +3,7 @@
 # 30). Any crash, sanitizer report or broken property fails the run; the input that caused it is
 # kept in build/fuzz/findings/<target>/.
 set -euo pipefail
-source "$(dirname "$0")/packages.sh"
+source "$(dirname "$0")/../lib/packages.sh"
 
 seconds=${1:-30}
 if ! [[ $seconds =~ ^[0-9]+$ ]] || [[ $seconds -eq 0 ]]; then

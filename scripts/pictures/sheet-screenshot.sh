@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the calculation sheet: the page of the first column of
+# Takes the pictures of the calculation sheet: the page of the first column of
 # samples/schedule.csv (docs/sheet.png) and its section sketch and N–M diagram (docs/sheet-diagram.png),
 # drawn by headless Chromium.
-# Usage: scripts/sheet-screenshot.sh [path/to/korvane-batch]
+# Usage: scripts/pictures/sheet-screenshot.sh [path/to/korvane-batch]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$root/build/release/batch/korvane-batch}
 [[ -x $tool ]] || { echo "sheet-screenshot: no executable at $tool (build it first)" >&2; exit 2; }
-source "$root/scripts/packages.sh"
+source "$root/scripts/lib/packages.sh"
 korvane_ensure_packages chromium python3 fonts-wqy-microhei
 
 work=$(mktemp -d)

@@ -1,7 +1,9 @@
 // The batch tool's few calls into the operating system, whose form differs between POSIX systems
-// and Windows. The rest of the tool goes through these alone, so that one algorithm reads and
-// writes the same bytes everywhere: on Windows every stream is binary and file names are UTF-16,
-// while the tool's own texts stay UTF-8 as they are on the other systems.
+// and Windows: its arguments, streams and files, messages, the progress line's terminal and the
+// cores. The rest of the tool goes through these alone, so that one algorithm reads and writes the
+// same bytes everywhere: on Windows every stream is binary and file names are UTF-16, while the
+// tool's own texts stay UTF-8 as they are on the other systems. The calls underneath are in
+// system_io_posix.cpp and system_io_windows.cpp, one of which the build takes.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvane::batch::sys {
+namespace korvane::sys {
 
 inline constexpr int kStdin = 0;
 inline constexpr int kStdout = 1;
@@ -94,7 +96,9 @@ std::optional<std::uint64_t> regularFileSize(int fd);
 class ProgressTerminal {
   public:
     explicit ProgressTerminal(int fd);
-    ~ProgressTerminal();
+    ~ProgressTerminal() {
+        if (m_restore) restore(m_fd, m_savedMode);
+    }
     ProgressTerminal(const ProgressTerminal&) = delete;
     ProgressTerminal& operator=(const ProgressTerminal&) = delete;
 
@@ -112,4 +116,4 @@ class ProgressTerminal {
 // The processor cores this process may run on, at least 1.
 unsigned availableCores();
 
-}  // namespace korvane::batch::sys
+}  // namespace korvane::sys

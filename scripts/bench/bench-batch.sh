@@ -5,15 +5,15 @@
 # cat, and the maximum RSS; then writes the calculation sheet of 10,000 and of 1,000 columns and
 # prints its time, size and maximum RSS. STREAM_GIB=10 also measures the maximum RSS on all cores
 # for a stream of that many GiB through a pipe (the schedule repeated; nothing is stored).
-# Usage: [STREAM_GIB=N] scripts/bench-batch.sh [path/to/korvane-batch] [rows]
+# Usage: [STREAM_GIB=N] scripts/bench/bench-batch.sh [path/to/korvane-batch] [rows]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$root/build/release/batch/korvane-batch}
 rows=${2:-1000000}
 [[ -x $tool ]] || { echo "bench-batch: no executable at $tool (build it first)" >&2; exit 2; }
 if [[ ! -x /usr/bin/time ]]; then
-    source "$root/scripts/packages.sh"
+    source "$root/scripts/lib/packages.sh"
     korvane_ensure_packages time
 fi
 

@@ -15,7 +15,7 @@
 #   korvane_wine_stop                    end the program if it still runs
 #   korvane_wine_program_output          what the program wrote to its standard error
 
-KORVANE_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+KORVANE_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Longest waits: setting the shared prefix up the first time, and the first start in the copy,
 # which sets up Wine's services (a few seconds on an idle machine, many more when the test runner
@@ -57,7 +57,7 @@ korvane_wine_desktop() {
     local shared=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/korvane/wine-prefix}
     # wine-run sets the shared prefix up on its first use, once however many ask at a time.
     if [[ ! -f $shared/.korvane-booted ]]; then
-        WINEPREFIX=$shared timeout "$KORVANE_WINE_SETUP_LIMIT" "$KORVANE_SCRIPTS/wine-run" \
+        WINEPREFIX=$shared timeout "$KORVANE_WINE_SETUP_LIMIT" "$KORVANE_SCRIPTS/test/wine-run" \
             cmd.exe /c exit >/dev/null 2>&1 ||
             korvane_wine_fail "the Wine prefix $shared cannot be set up" || return
     fi
@@ -90,7 +90,7 @@ korvane_wine_desktop() {
     # would fall back to the first face Wine lists, here a math face in which the boxes show no
     # text. WenQuanYi Micro Hei stands in, a sans face with Chinese like the Microsoft YaHei UI of a
     # Chinese Windows.
-    timeout "$KORVANE_WINE_SETUP_LIMIT" "$KORVANE_SCRIPTS/wine-run" reg add \
+    timeout "$KORVANE_WINE_SETUP_LIMIT" "$KORVANE_SCRIPTS/test/wine-run" reg add \
         'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'WenQuanYi Micro Hei' /f \
         >/dev/null 2>&1 || korvane_wine_fail "no stand-in face for Tahoma in $WINEPREFIX"
 }
@@ -99,7 +99,7 @@ korvane_wine_start() {
     local program=$1
     # The real platform plugin, whatever the caller's environment says.
     QT_QPA_PLATFORM=windows timeout -k 5 "$KORVANE_WINE_PROGRAM_LIMIT" \
-        "$KORVANE_SCRIPTS/wine-run" --qt "$korvane_wine_qt" "$program" \
+        "$KORVANE_SCRIPTS/test/wine-run" --qt "$korvane_wine_qt" "$program" \
         >"$korvane_wine_work/program.log" 2>&1 &
     korvane_wine_pid=$!
     korvane_wine_window=$(timeout "$KORVANE_WINE_WINDOW_WAIT" \

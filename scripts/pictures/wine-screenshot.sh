@@ -4,11 +4,11 @@
 # the keyboard (Tab to csh, Space; Tab to js, Space), captures the window into
 # docs/screenshot-windows.png and ends the program with ts. The report goes to a temporary drive D:
 # of a private copy of the Wine prefix, never to yours.
-#   scripts/wine-screenshot.sh [program] [picture]
+#   scripts/pictures/wine-screenshot.sh [program] [picture]
 # KORVANE_WINDOWS_QT names the cross-built Qt, as for the Windows build.
 set -euo pipefail
-source "$(dirname "$0")/packages.sh"
-source "$KORVANE_ROOT/scripts/wine-desktop.sh"
+source "$(dirname "$0")/../lib/packages.sh"
+source "$KORVANE_ROOT/scripts/lib/wine-desktop.sh"
 
 program=${1:-$KORVANE_ROOT/build/windows/korvane.exe}
 picture=${2:-$KORVANE_ROOT/docs/screenshot-windows.png}

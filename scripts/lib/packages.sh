@@ -1,7 +1,7 @@
 # Shared by the set-up scripts: installs the Debian/Ubuntu packages that are missing, with sudo when
 # not root, and configures and builds a CMake preset. Source it; do not run it.
 
-KORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Packages for building and testing the calculator and its window; Python and Chromium read and
 # draw the batch tool's calculation sheet in its tests.

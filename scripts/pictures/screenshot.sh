@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot: starts the built program under Xvfb, runs the worked example with
-# the keyboard (Tab to csh, Space; Tab to js, Space), captures the window into docs/screenshot.png
-# and ends the program with ts. The report goes to a temporary home folder, never to yours.
-#   scripts/screenshot.sh [program] [picture]
+# Takes the screenshot of the window: starts the built program under Xvfb, runs the worked example
+# with the keyboard (Tab to csh, Space; Tab to js, Space), captures the window into
+# docs/screenshot.png and ends the program with ts. The report goes to a temporary home folder,
+# never to yours.
+#   scripts/pictures/screenshot.sh [program] [picture]
 set -euo pipefail
-source "$(dirname "$0")/packages.sh"
+source "$(dirname "$0")/../lib/packages.sh"
 
 program=${1:-$KORVANE_ROOT/build/release/ui/korvane}
 picture=${2:-$KORVANE_ROOT/docs/screenshot.png}

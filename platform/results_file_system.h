@@ -1,6 +1,6 @@
 // The operating system's side of the results-file append: open, lock, length, write, flush and
 // cut back, one call each, and what each system's error numbers mean. The steps themselves, their
-// order and every message are in results_file.cpp, the same on every system.
+// order and every message are in report/results_file.cpp, the same on every system.
 #pragma once
 
 #include <QString>

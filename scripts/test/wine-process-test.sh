@@ -3,9 +3,9 @@
 # virtual display: the keyboard goes along the focus chain from T(8), Tab presses then Space on a
 # button, as the Linux process test does over VNC. Drive D:, where the program writes its results
 # file, is an empty temporary folder for each case. Each case must end within its time, never hang.
-#   scripts/wine-process-test.sh --qt QT_PREFIX PROGRAM
+#   scripts/test/wine-process-test.sh --qt QT_PREFIX PROGRAM
 set -euo pipefail
-source "$(dirname "$0")/wine-desktop.sh"
+source "$(dirname "$0")/../lib/wine-desktop.sh"
 
 [[ $# -eq 3 && $1 == --qt ]] || { echo "usage: ${0##*/} --qt QT_PREFIX PROGRAM" >&2; exit 2; }
 qt=$2

@@ -1,5 +1,5 @@
 // The scripted system calls: one file in memory, whose length is all that matters here.
-#include "results_file_fake_system.h"
+#include "results_file_system_fake.h"
 
 #include <algorithm>
 
@@ -11,13 +11,31 @@ namespace korvane::results_file_system {
 
 using test::fakeFile;
 
+// POSIX's numbers, so that the texts read as they do on Linux.
 const ErrorNumber kNotARegularFile = 22;
 const ErrorNumber kLockedByAnother = 11;
 const ErrorNumber kNoCodePage936Form = 84;
 const ErrorNumber kNoResultsFolder = 2;
+namespace {
+constexpr ErrorNumber kInputOutput = 5;
+constexpr ErrorNumber kDiskFull = 28;
+
+// A failed call, right after which another program appends its bytes when the set-up says so.
+ErrorNumber failWith(ErrorNumber number) {
+    fakeFile.length += fakeFile.othersAppendAfterTheFailure;
+    return number;
+}
+}  // namespace
 
 Reason reasonOf(ErrorNumber number) {
-    return number == 28 ? Reason::DiskFull : Reason::Unknown;
+    switch (number) {
+        case kInputOutput:
+            return Reason::InputOutput;
+        case kDiskFull:
+            return Reason::DiskFull;
+        default:
+            return Reason::Unknown;
+    }
 }
 
 QString resultsFolder() {
@@ -28,6 +46,7 @@ OpenFile::~OpenFile() = default;
 void OpenFile::close() {}
 
 ErrorNumber OpenFile::open(const QString&, bool& created) {
+    ++fakeFile.opens;
     created = !fakeFile.exists;
     fakeFile.exists = true;
     return kSuccess;
@@ -37,8 +56,13 @@ ErrorNumber OpenFile::tryLock() {
     return kSuccess;
 }
 
+// The removal leaves this open file without a name; the next open makes a new, empty one.
 bool OpenFile::removedFromItsFolder() {
-    return false;
+    if (fakeFile.removedByAnotherWriter == 0) return false;
+    --fakeFile.removedByAnotherWriter;
+    fakeFile.exists = false;
+    fakeFile.length = 0;
+    return true;
 }
 
 void OpenFile::removeFromItsFolder(const QString&) {
@@ -51,10 +75,7 @@ ErrorNumber OpenFile::length(std::uint64_t& bytes) {
 }
 
 ErrorNumber OpenFile::write(const char*, std::size_t count, std::size_t& written) {
-    if (fakeFile.roomForBytes == 0) {
-        fakeFile.length += fakeFile.othersAppendAfterTheFailure;
-        return fakeFile.writeError;
-    }
+    if (fakeFile.roomForBytes == 0) return failWith(fakeFile.writeError);
     written = std::min(count, fakeFile.roomForBytes);
     fakeFile.roomForBytes -= written;
     fakeFile.length += written;
@@ -62,11 +83,12 @@ ErrorNumber OpenFile::write(const char*, std::size_t count, std::size_t& written
 }
 
 ErrorNumber OpenFile::flush() {
-    return kSuccess;
+    return fakeFile.flushError == kSuccess ? kSuccess : failWith(fakeFile.flushError);
 }
 
 ErrorNumber OpenFile::cutBack(std::uint64_t bytes) {
     fakeFile.cutBackTo = bytes;
+    if (fakeFile.cutBackError != kSuccess) return fakeFile.cutBackError;
     fakeFile.length = bytes;
     return kSuccess;
 }
