@@ -240,10 +240,10 @@ ScheduleLayout readHeader(const std::vector<std::string_view>& header, std::int6
             continue;
         }
         if (layout.inputField[input] != kUnset)
-            throw CsvError(line, "the header has column " + std::string(header[f]) +
-                                     " twice (fields " +
-                                     std::to_string(layout.inputField[input] + 1) + " and " +
-                                     std::to_string(f + 1) + ")");
+            throw csv::Error(line, "the header has column " + std::string(header[f]) +
+                                       " twice (fields " +
+                                       std::to_string(layout.inputField[input] + 1) + " and " +
+                                       std::to_string(f + 1) + ")");
         layout.inputField[input] = f;
     }
     std::string missing;
@@ -256,22 +256,23 @@ ScheduleLayout readHeader(const std::vector<std::string_view>& header, std::int6
         missing += kInputNames[input];
     }
     if (!missing.empty())
-        throw CsvError(line, "the header lacks the input column(s) " + missing +
-                                 "; it needs each of " + all + " once");
+        throw csv::Error(line, "the header lacks the input column(s) " + missing +
+                                   "; it needs each of " + all + " once");
     return layout;
 }
 
 }  // namespace
 
-ScheduleResult runSchedule(CsvReader& in, CsvWriter& out,
+ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out,
                            const std::function<void(std::uint64_t rows)>& progress) {
     return runSchedule(in, out, ScheduleOptions{}, progress);
 }
 
-std::shared_ptr<const ScheduleLayout> startSchedule(CsvReader& in, CsvWriter& out,
+std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer& out,
                                                     const ScheduleOptions& options) {
     std::vector<std::string_view> fields;
-    if (!in.next(fields)) throw CsvError(1, "the input is empty; the first row must be the header");
+    if (!in.next(fields))
+        throw csv::Error(1, "the input is empty; the first row must be the header");
     auto layout = std::make_shared<const ScheduleLayout>(readHeader(fields, in.line()));
     if (options.sheet)
         options.sheet->begin(options.source, fields, layout->carried,
@@ -313,7 +314,7 @@ RowRunner::RowRunner(const ScheduleLayout& layout, const ScheduleOptions& option
 
 RowRunner::~RowRunner() = default;
 
-void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
+void RowRunner::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                     const std::function<void(std::uint64_t rows)>& progress) {
     const ScheduleLayout& layout = m_state->layout;
     const ScheduleOptions& options = m_state->options;
@@ -330,11 +331,8 @@ void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
     const ColumnDesign& blank = m_state->blank;
     ColumnDesign record;
     std::optional<checks::ColumnChecks>& rowChecks = m_state->rowChecks;
+    in.requireFieldCount(layout.width);
     while (in.next(fields)) {
-        if (fields.size() != layout.width)
-            throw CsvError(in.line(), "the row has " + std::to_string(fields.size()) +
-                                          " fields where the header has " +
-                                          std::to_string(layout.width));
         for (std::size_t input = 0; input < kInputCount; ++input)
             texts[input] = fields[layout.inputField[input]];
 
@@ -397,7 +395,7 @@ void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
     }
 }
 
-ScheduleResult runSchedule(CsvReader& in, CsvWriter& out, const ScheduleOptions& options,
+ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out, const ScheduleOptions& options,
                            const std::function<void(std::uint64_t rows)>& progress) {
     const std::shared_ptr<const ScheduleLayout> layout = startSchedule(in, out, options);
     ScheduleResult result;
