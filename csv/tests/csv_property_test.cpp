@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +13,8 @@
 #include "csv_reader.h"
 #include "csv_test_support.h"
 #include "csv_writer.h"
+
+#include "seeded_dice.h"
 
 namespace korvane::csv {
 namespace {
@@ -24,25 +25,9 @@ using test::StringSource;
 
 constexpr std::uint32_t kSeeds = 150;
 
-// Small numbers from a seeded generator, the same on every system: mt19937's output is fixed by
-// the standard, the distributions' are not.
-class Dice {
-  public:
-    explicit Dice(std::uint32_t seed) : m_engine(seed) {}
-    std::size_t below(std::size_t n) { return m_engine() % n; }
-    bool oneIn(std::size_t n) { return below(n) == 0; }
-    template <typename T, std::size_t n>
-    const T& pick(const T (&items)[n]) {
-        return items[below(n)];
-    }
-
-  private:
-    std::mt19937 m_engine;
-};
-
 // Field text: mostly letters, with the bytes that need quoting, a doubled and a lone quote, both
 // line ends and a multi-byte character among them.
-std::string fieldText(Dice& dice, bool special) {
+std::string fieldText(SeededDice& dice, bool special) {
     static const char* const kPlain[] = {"a", "bc", "7", " ", "x y", "\t", "\xE6\x9F\xB1"};
     static const char* const kSpecial[] = {",", "\"", "\"\"", "\n", "\r\n", "\r", ",\""};
     std::string text;
@@ -54,7 +39,7 @@ std::string fieldText(Dice& dice, bool special) {
 
 // One to six fields, some empty. A record of one empty field would be a line that holds nothing,
 // which is no record: it gets a letter.
-std::vector<std::string> record(Dice& dice, bool special) {
+std::vector<std::string> record(SeededDice& dice, bool special) {
     std::vector<std::string> fields(1 + dice.below(6));
     for (std::string& field : fields)
         if (!dice.oneIn(4)) field = fieldText(dice, special);
@@ -62,7 +47,7 @@ std::vector<std::string> record(Dice& dice, bool special) {
     return fields;
 }
 
-std::vector<std::vector<std::string>> records(Dice& dice) {
+std::vector<std::vector<std::string>> records(SeededDice& dice) {
     std::vector<std::vector<std::string>> all(dice.below(12));
     for (auto& fields : all) fields = record(dice, true);
     return all;
@@ -76,7 +61,7 @@ bool needsQuotes(std::string_view text) {
 
 // Writes a record by one of the writer's ways at random: field by field, known-plain fields as
 // such, the plain fields at its end straight into the buffer, or the whole row formatted apart.
-void writeRecord(Writer& out, const std::vector<std::string>& fields, Dice& dice) {
+void writeRecord(Writer& out, const std::vector<std::string>& fields, SeededDice& dice) {
     switch (dice.below(4)) {
         case 0:
             for (const std::string& field : fields) out.field(field);
@@ -118,7 +103,7 @@ void writeRecord(Writer& out, const std::vector<std::string>& fields, Dice& dice
 
 TEST(CsvProperties, WrittenFieldsReadBack) {
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
-        Dice dice(seed);
+        SeededDice dice(seed);
         const auto written = records(dice);
         for (const std::size_t capacity : {Writer::kMinBufferBytes, Writer::kBufferBytes}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", a buffer of " +
@@ -162,7 +147,7 @@ std::string quotedField(std::string_view field) {
 
 enum class Fault { None, StrayQuote, TextAfterClosingQuote, QuoteLeftOpen };
 
-Generated generate(Dice& dice) {
+Generated generate(SeededDice& dice) {
     static const char* const kLineEnds[] = {"\n", "\r\n"};
     static const Fault kFaults[] = {Fault::None, Fault::None, Fault::StrayQuote,
                                     Fault::TextAfterClosingQuote, Fault::QuoteLeftOpen};
@@ -220,7 +205,7 @@ Reading readWhole(std::string text) {
 
 TEST(CsvProperties, GeneratedTextReadsAsItsRecords) {
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
-        Dice dice(seed);
+        SeededDice dice(seed);
         const Generated g = generate(dice);
         Reading whole = readWhole(g.text);
         EXPECT_EQ(whole.records, g.expected.records) << "seed " << seed << ": " << g.text;
@@ -230,7 +215,7 @@ TEST(CsvProperties, GeneratedTextReadsAsItsRecords) {
 
 TEST(CsvProperties, ReadsOfEverySizeGiveTheRecordsOfOne) {
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
-        Dice dice(seed);
+        SeededDice dice(seed);
         const Generated g = generate(dice);
         const Reading whole = readWhole(g.text);
         for (std::size_t size = 1; size <= g.text.size(); ++size) {
@@ -285,7 +270,7 @@ Reading readInParts(const std::string& text, std::size_t size) {
 
 TEST(CsvProperties, PartsCutAtRecordEndsReadAsTheWhole) {
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
-        Dice dice(seed);
+        SeededDice dice(seed);
         const Generated g = generate(dice);
         const Reading whole = readWhole(g.text);
         for (std::size_t size = 1; size <= g.text.size(); ++size)
