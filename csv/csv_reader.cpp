@@ -194,8 +194,8 @@ bool Reader::refill(std::size_t& scanPos, std::size_t& mark) {
 }
 
 // Cuts a line without quotes into fields; false, with the fields unfinished, at a quote. Sixteen
-// bytes at a time where the processor compares them at once: a schedule line is mostly field text
-// between a dozen commas.
+// bytes at a time where the processor compares them at once: a line of short fields holds a comma
+// every few bytes.
 bool Reader::splitPlain(const char* begin, const char* end, std::vector<std::string_view>& fields) {
     fields.clear();
     const char* field = begin;
