@@ -16,7 +16,7 @@
 #include "calculation.h"
 #include "column_checks.h"
 #include "column_design.h"
-#include "csv_writer.h"
+#include "fd_streams.h"
 #include "system_io.h"
 
 namespace korvane::batch {
