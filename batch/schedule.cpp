@@ -226,6 +226,54 @@ void writeField(RowTail& tail, NumberCache& cache, const ColumnDesign& record,
     if (written(designCase, info.member)) cache.write(tail, record.*info.member);
 }
 
+// The checks of a completed row, into `rowChecks`, unless its seismic grade is wrong; whether it
+// is. A wrong grade has its error in place of the checks.
+bool checkRow(const ScheduleLayout& layout, const std::vector<std::string_view>& fields,
+              const ColumnDesign& record, checks::CheckOptions& options,
+              std::optional<checks::ColumnChecks>& rowChecks) {
+    const Grade grade =
+        layout.gradeField != kUnset ? readGrade(fields[layout.gradeField]) : Grade{};
+    if (grade.wrong) return true;
+    options.seismicGrade = grade.grade ? std::optional<int>(grade.grade) : std::nullopt;
+    rowChecks = checks::checkColumn(record, options);
+    return false;
+}
+
+// A faulted row after its carried fields: the record's fields and the case empty, the fault, and
+// the check columns, when asked for, empty.
+void writeFaulted(RowTail& tail, const CalcOutcome& outcome, bool check) {
+    for (std::size_t i = 0; i <= kFields.size(); ++i) tail.separate();
+    tail.separate();
+    tail.text(describe(*outcome.fault));
+    if (check)
+        for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
+}
+
+// A completed row after its carried fields: the record's fields, the case, the empty fault and,
+// when asked for, the checks or the error of a wrong grade.
+void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome& outcome,
+                    std::vector<NumberCache>& numbers, bool check,
+                    const std::optional<checks::ColumnChecks>& rowChecks,
+                    std::vector<NumberCache>& checkNumbers) {
+    // Unrolled, so that each column's branches (a hit or not, a field written or not) have
+    // places of their own in the code and are predicted column by column.
+    [&]<std::size_t... i>(std::index_sequence<i...>) {
+        (writeField<i>(tail, numbers[i], record, outcome.designCase), ...);
+    }
+    (std::make_index_sequence<kFields.size()>());
+    const Text& name = caseName(outcome.designCase);
+    tail.separate();
+    tail.chunk(name.chars, name.length);
+    tail.separate();
+    if (!check) return;
+    if (rowChecks) {
+        writeChecks(tail, *rowChecks, checkNumbers);
+    } else {
+        for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
+        tail.text(kWrongGrade);
+    }
+}
+
 ScheduleLayout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
     ScheduleLayout layout;
     layout.inputField.fill(kUnset);
@@ -240,10 +288,10 @@ ScheduleLayout readHeader(const std::vector<std::string_view>& header, std::int6
             continue;
         }
         if (layout.inputField[input] != kUnset)
-            throw CsvError(line, "the header has column " + std::string(header[f]) +
-                                     " twice (fields " +
-                                     std::to_string(layout.inputField[input] + 1) + " and " +
-                                     std::to_string(f + 1) + ")");
+            throw csv::Error(line, "the header has column " + std::string(header[f]) +
+                                       " twice (fields " +
+                                       std::to_string(layout.inputField[input] + 1) + " and " +
+                                       std::to_string(f + 1) + ")");
         layout.inputField[input] = f;
     }
     std::string missing;
@@ -256,22 +304,23 @@ ScheduleLayout readHeader(const std::vector<std::string_view>& header, std::int6
         missing += kInputNames[input];
     }
     if (!missing.empty())
-        throw CsvError(line, "the header lacks the input column(s) " + missing +
-                                 "; it needs each of " + all + " once");
+        throw csv::Error(line, "the header lacks the input column(s) " + missing +
+                                   "; it needs each of " + all + " once");
     return layout;
 }
 
 }  // namespace
 
-ScheduleResult runSchedule(CsvReader& in, CsvWriter& out,
+ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out,
                            const std::function<void(std::uint64_t rows)>& progress) {
     return runSchedule(in, out, ScheduleOptions{}, progress);
 }
 
-std::shared_ptr<const ScheduleLayout> startSchedule(CsvReader& in, CsvWriter& out,
+std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer& out,
                                                     const ScheduleOptions& options) {
     std::vector<std::string_view> fields;
-    if (!in.next(fields)) throw CsvError(1, "the input is empty; the first row must be the header");
+    if (!in.next(fields))
+        throw csv::Error(1, "the input is empty; the first row must be the header");
     auto layout = std::make_shared<const ScheduleLayout>(readHeader(fields, in.line()));
     if (options.sheet)
         options.sheet->begin(options.source, fields, layout->carried,
@@ -313,7 +362,7 @@ RowRunner::RowRunner(const ScheduleLayout& layout, const ScheduleOptions& option
 
 RowRunner::~RowRunner() = default;
 
-void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
+void RowRunner::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                     const std::function<void(std::uint64_t rows)>& progress) {
     const ScheduleLayout& layout = m_state->layout;
     const ScheduleOptions& options = m_state->options;
@@ -330,60 +379,29 @@ void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
     const ColumnDesign& blank = m_state->blank;
     ColumnDesign record;
     std::optional<checks::ColumnChecks>& rowChecks = m_state->rowChecks;
+    in.requireFieldCount(layout.width);
     while (in.next(fields)) {
-        if (fields.size() != layout.width)
-            throw CsvError(in.line(), "the row has " + std::to_string(fields.size()) +
-                                          " fields where the header has " +
-                                          std::to_string(layout.width));
         for (std::size_t input = 0; input < kInputCount; ++input)
             texts[input] = fields[layout.inputField[input]];
 
         std::memcpy(&record, &blank, sizeof record);
         const CalcOutcome outcome = calculate(record, texts, m_state->inputs);
 
-        // A faulted row has no checks; a row whose grade is wrong has that error in their place.
+        // A faulted row has no checks.
         rowChecks.reset();
         bool gradeWrong = false;
         if (checking && !outcome.fault) {
-            const Grade grade =
-                layout.gradeField != kUnset ? readGrade(fields[layout.gradeField]) : Grade{};
-            gradeWrong = grade.wrong;
-            if (!gradeWrong) {
-                checkOptions.seismicGrade =
-                    grade.grade ? std::optional<int>(grade.grade) : std::nullopt;
-                rowChecks = checks::checkColumn(record, checkOptions);
-            }
+            gradeWrong = checkRow(layout, fields, record, checkOptions, rowChecks);
             if (gradeWrong || !rowChecks->ok()) ++result.checkFailed;
         }
 
         for (std::size_t f : layout.carried) out.field(fields[f]);
         RowTail tail(out.reserveRowEnd(room), out.rowStarted());
         if (outcome.fault) {
-            for (std::size_t i = 0; i <= kFields.size(); ++i) tail.separate();
-            tail.separate();
-            tail.text(describe(*outcome.fault));
+            writeFaulted(tail, outcome, options.check);
             ++result.faulted;
-            if (options.check)
-                for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
         } else {
-            // Unrolled, so that each column's branches (a hit or not, a field written or not) have
-            // places of their own in the code and are predicted column by column.
-            [&]<std::size_t... i>(std::index_sequence<i...>) {
-                (writeField<i>(tail, numbers[i], record, outcome.designCase), ...);
-            }
-            (std::make_index_sequence<kFields.size()>());
-            const Text& name = caseName(outcome.designCase);
-            tail.separate();
-            tail.chunk(name.chars, name.length);
-            tail.separate();
-            if (options.check) {
-                if (rowChecks) {
-                    writeChecks(tail, *rowChecks, checkNumbers);
-                } else {
-                    for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
-                    tail.text(kWrongGrade);
-                }
-            }
+            writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, checkNumbers);
         }
         out.finishRow(tail.finish());
         if (options.sheet)
@@ -397,7 +415,7 @@ void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
     }
 }
 
-ScheduleResult runSchedule(CsvReader& in, CsvWriter& out, const ScheduleOptions& options,
+ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out, const ScheduleOptions& options,
                            const std::function<void(std::uint64_t rows)>& progress) {
     const std::shared_ptr<const ScheduleLayout> layout = startSchedule(in, out, options);
     ScheduleResult result;

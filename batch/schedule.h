@@ -51,8 +51,8 @@ inline constexpr std::uint64_t kProgressInterval = 4096;
 struct ScheduleLayout;
 
 // Reads the header from `in`, writes the output's header row to `out` and, on request, begins the
-// sheet. Throws CsvError for an empty input or a header that lacks or repeats an input column.
-std::shared_ptr<const ScheduleLayout> startSchedule(CsvReader& in, CsvWriter& out,
+// sheet. Throws csv::Error for an empty input or a header that lacks or repeats an input column.
+std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer& out,
                                                     const ScheduleOptions& options);
 
 // Calculates and writes the rows after a header, with number caches of its own: one runner a
@@ -64,9 +64,9 @@ class RowRunner {
     RowRunner(const RowRunner&) = delete;
     RowRunner& operator=(const RowRunner&) = delete;
 
-    // Every row left in `in`, written to `out` and counted in `result`. Throws CsvError for a row
+    // Every row left in `in`, written to `out` and counted in `result`. Throws csv::Error for a row
     // whose field count differs from the header's, after the rows before it.
-    void run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
+    void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress = {});
 
   private:
@@ -74,14 +74,14 @@ class RowRunner {
     std::unique_ptr<State> m_state;
 };
 
-// Reads the header and every row of `in`. Throws CsvError for a malformed schedule (a missing or
+// Reads the header and every row of `in`. Throws csv::Error for a malformed schedule (a missing or
 // repeated input column, a row whose field count differs from the header's), after the rows before
 // it have been handed to `out`.
-ScheduleResult runSchedule(CsvReader& in, CsvWriter& out,
+ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out,
                            const std::function<void(std::uint64_t rows)>& progress = {});
 // The same, with the checks and the sheet that `options` ask for; without them the output is
-// the same byte for byte. The rows handed to the sheet before a CsvError are in it, unfinished.
-ScheduleResult runSchedule(CsvReader& in, CsvWriter& out, const ScheduleOptions& options,
+// the same byte for byte. The rows handed to the sheet before a csv::Error are in it, unfinished.
+ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out, const ScheduleOptions& options,
                            const std::function<void(std::uint64_t rows)>& progress = {});
 
 }  // namespace korvane::batch

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "calculation.h"
 #include "column_checks.h"
 #include "column_design.h"
-#include "csv_writer.h"
 #include "system_io.h"
 
 namespace korvane::sheet {
@@ -24,11 +24,10 @@ namespace korvane::sheet {
 class Html;
 class SheetFile;
 
-// The sheet could not be written: what() names the file and gives the system's reason. It is an
-// output failure like any other of the batch tool's.
-class SheetError : public batch::OutputError {
+// The sheet could not be written: what() names the file and gives the system's reason.
+class SheetError : public std::runtime_error {
   public:
-    using OutputError::OutputError;
+    using std::runtime_error::runtime_error;
 };
 
 // One row of the schedule as the sheet shows it.

@@ -1,26 +1,39 @@
-// Buffered CSV output for the batch tool: fields are appended to a fixed buffer that goes to the
-// file descriptor whenever it fills, so that output costs one system call per buffer, not per row.
+// Buffered CSV output: fields are appended to a fixed buffer that goes to the sink whenever it
+// fills, so that output costs one write per buffer, not per row.
 #pragma once
 
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace korvane::batch {
+namespace korvane::csv {
 
-// The output could not be written; what() holds the system's reason.
-class OutputError : public std::runtime_error {
+// Where the bytes go. write() takes them all, or reports a failure by throwing, which the writer
+// lets through.
+class ByteSink {
   public:
-    using std::runtime_error::runtime_error;
+    virtual ~ByteSink() = default;
+    virtual void write(const char* bytes, std::size_t size) = 0;
 };
 
-class CsvWriter {
+// Output into memory: each write appends to the string.
+class StringSink : public ByteSink {
   public:
-    explicit CsvWriter(int fd, std::size_t capacity = std::size_t{1} << 16);
-    // A writer into memory: each flush appends the buffered bytes to `sink`.
-    explicit CsvWriter(std::string& sink, std::size_t capacity = std::size_t{1} << 16);
+    explicit StringSink(std::string& text) : m_text(&text) {}
+    void write(const char* bytes, std::size_t size) override { m_text->append(bytes, size); }
+
+  private:
+    std::string* m_text;
+};
+
+class Writer {
+  public:
+    static constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+    // The smallest buffer, which a smaller capacity is raised to.
+    static constexpr std::size_t kMinBufferBytes = 64;
+
+    explicit Writer(ByteSink& sink, std::size_t capacity = kBufferBytes);
 
     // A field, quoted when it holds a comma, a quote, a CR or an LF, with its quotes doubled.
     void field(std::string_view text);
@@ -49,10 +62,10 @@ class CsvWriter {
         m_rowStarted = false;
     }
 
-    // Hands all buffered bytes to the descriptor. Throws OutputError.
+    // Hands all buffered bytes to the sink.
     void flush();
 
-    // Whole rows formatted elsewhere, after the buffered bytes. Throws OutputError.
+    // Whole rows formatted elsewhere, after the buffered bytes.
     void rows(std::string_view bytes);
 
   private:
@@ -66,14 +79,12 @@ class CsvWriter {
     }
     void append(std::string_view text);
     void makeRoom(std::size_t room);
-    void send(const char* bytes, std::size_t size);
 
-    int m_fd;
-    std::string* m_sink = nullptr;
+    ByteSink* m_sink;
     std::size_t m_capacity;
     std::unique_ptr<char[]> m_buf;
     std::size_t m_used = 0;
     bool m_rowStarted = false;
 };
 
-}  // namespace korvane::batch
+}  // namespace korvane::csv

@@ -1,5 +1,5 @@
-// Streaming RFC 4180 reader for the batch tool: turns a byte stream into records of fields, one
-// record at a time, holding only the record being read and one chunk of input.
+// Streaming RFC 4180 reader: turns a byte stream into records of fields, one record at a time,
+// holding only the record being read and one chunk of input.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-namespace korvane::batch {
+namespace korvane::csv {
 
 // Malformed input, with the line on which the offending record starts (1-based).
-class CsvError : public std::runtime_error {
+class Error : public std::runtime_error {
   public:
-    CsvError(std::int64_t line, const std::string& message)
+    Error(std::int64_t line, const std::string& message)
         : std::runtime_error(message), m_line(line) {}
     std::int64_t line() const { return m_line; }
 
@@ -32,36 +32,37 @@ class ByteSource {
     virtual std::size_t read(char* dest, std::size_t capacity) = 0;
 };
 
-// A file descriptor, read as it is; the caller keeps ownership.
-class FdSource : public ByteSource {
-  public:
-    explicit FdSource(int fd) : m_fd(fd) {}
-    std::size_t read(char* dest, std::size_t capacity) override;
-
-  private:
-    int m_fd;
-};
-
 // Quoted fields, doubled quotes, line ends inside quotes, LF or CR LF record ends, a UTF-8
 // byte-order mark before the first record and a last record without a line end are accepted.
 // Field bytes are passed on as they are, whatever the encoding. Lines that hold nothing at all are
 // not records and are skipped. A quote inside an unquoted field, text after a closing quote and a
-// quote left open are errors.
-class CsvReader {
+// quote left open are errors, and so is a record whose field count differs from the one required.
+class Reader {
   public:
     // A record beyond this size, its line end not counted, stops the reading, so that a quote
     // left open cannot make the reader swallow the rest of a large file.
     static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
+    // The bytes asked of the source at a time, unless the reader is given another size.
+    static constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
-    explicit CsvReader(ByteSource& source, std::size_t chunkSize = std::size_t{1} << 18);
+    explicit Reader(ByteSource& source, std::size_t chunkSize = kChunkBytes);
 
     // A reader of a part of a larger input, already in memory, that starts at a record on line
     // `firstLine`: its lines are counted from there, and a byte-order mark is only ever the
     // input's own first bytes. The reader works in `part` itself, which must outlive it.
-    CsvReader(std::span<char> part, std::int64_t firstLine);
+    Reader(std::span<char> part, std::int64_t firstLine);
 
     // The next record's fields, valid until the next call. False at the end of the input.
-    bool next(std::vector<std::string_view>& fields);
+    bool next(std::vector<std::string_view>& fields) {
+        if (!nextRecord(fields)) return false;
+        if (m_fieldCount != kAnyFieldCount && fields.size() != m_fieldCount)
+            throw fieldCountError(fields.size());
+        return true;
+    }
+
+    // From now on every record must have `count` fields, the header's, as the records after a
+    // header do.
+    void requireFieldCount(std::size_t count) { m_fieldCount = count; }
 
     // The line on which the record last returned starts.
     std::int64_t line() const { return m_recordLine; }
@@ -76,11 +77,15 @@ class CsvReader {
     bool sourceEnded() const { return m_atEnd; }
 
   private:
+    static constexpr std::size_t kAnyFieldCount = static_cast<std::size_t>(-1);
+
+    bool nextRecord(std::vector<std::string_view>& fields);
     bool frameRecord(std::size_t& end);
     bool refill(std::size_t& scanPos, std::size_t& mark);
     std::size_t recordBytes(std::size_t end) const;
-    CsvError tooLong() const;
-    CsvError unclosed(std::size_t opening) const;
+    Error tooLong() const;
+    Error unclosed(std::size_t opening) const;
+    Error fieldCountError(std::size_t fields) const;
     static bool splitPlain(const char* begin, const char* end,
                            std::vector<std::string_view>& fields);
     void split(char* begin, char* end, std::vector<std::string_view>& fields) const;
@@ -97,6 +102,14 @@ class CsvReader {
     bool m_started = false;
     std::int64_t m_nextLine = 1;
     std::int64_t m_recordLine = 0;
+    std::size_t m_fieldCount = kAnyFieldCount;
 };
 
-}  // namespace korvane::batch
+// The end of the last whole record in `bytes`, which start at a record: just after the line end
+// that closes it, or 0 when no record ends there. The cut that lets a long input be read in parts
+// of whole records, each by a Reader of its own, which then read the very records that one reader
+// of the whole input reads: a line end closes a record outside quotes only, and every quote opens
+// or closes them, a doubled one closing and reopening, as the Reader frames them.
+std::size_t lastRecordEnd(std::string_view bytes);
+
+}  // namespace korvane::csv

@@ -2,54 +2,20 @@
 // pieces of every awkward size so that records, quotes and the byte-order mark straddle reads.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "csv_reader.h"
+#include "csv_test_support.h"
 
 #include "guard_page.h"
 
-namespace korvane::batch {
+namespace korvane::csv {
 namespace {
 
-class StringSource : public ByteSource {
-  public:
-    StringSource(std::string text, std::size_t piece) : m_text(std::move(text)), m_piece(piece) {}
-    std::size_t read(char* dest, std::size_t capacity) override {
-        const std::size_t n = std::min({capacity, m_piece, m_text.size() - m_pos});
-        m_text.copy(dest, n, m_pos);
-        m_pos += n;
-        return n;
-    }
-
-  private:
-    std::string m_text;
-    std::size_t m_piece;
-    std::size_t m_pos = 0;
-};
-
-struct Record {
-    std::int64_t line;
-    std::vector<std::string> fields;
-    friend bool operator==(const Record&, const Record&) = default;
-};
-
-void PrintTo(const Record& r, std::ostream* os) {
-    *os << "line " << r.line << ":";
-    for (const std::string& f : r.fields) *os << " [" << f << "]";
-}
-
-std::vector<Record> readAll(const std::string& text, std::size_t piece, std::size_t chunk) {
-    StringSource source(text, piece);
-    CsvReader reader(source, chunk);
-    std::vector<Record> records;
-    std::vector<std::string_view> fields;
-    while (reader.next(fields))
-        records.push_back({reader.line(), std::vector<std::string>(fields.begin(), fields.end())});
-    EXPECT_EQ(reader.bytesConsumed(), text.size());
-    return records;
-}
+using test::readAll;
+using test::Record;
+using test::StringSource;
 
 // Piece sizes of the source and chunk sizes of the reader: one byte at a time up to everything
 // at once.
@@ -129,13 +95,13 @@ class CsvReaderErrors : public testing::TestWithParam<ErrorCase> {};
 TEST_P(CsvReaderErrors, NameTheLineOfTheRecord) {
     for (auto [piece, chunk] : kReadShapes) {
         StringSource source(GetParam().input, piece);
-        CsvReader reader(source, chunk);
+        Reader reader(source, chunk);
         std::vector<std::string_view> fields;
         try {
             while (reader.next(fields)) {
             }
             ADD_FAILURE() << "no error";
-        } catch (const CsvError& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(e.line(), GetParam().line);
             EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos)
                 << e.what();
@@ -151,18 +117,53 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"quote_inside_unquoted_field", "a\nb,1\"2\n", 2, "unquoted field 2"},
         ErrorCase{"quotes_inside_unquoted_field", "a\nb,c,1\"2\"\n", 2, "unquoted field 3"},
         ErrorCase{"record_beyond_the_limit",
-                  "a\n\"" + std::string(CsvReader::kMaxRecordBytes, 'x') + "\"\n", 2, "1 MiB"}),
+                  "a\n\"" + std::string(Reader::kMaxRecordBytes, 'x') + "\"\n", 2, "1 MiB"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// The limit counts the record without its line end, whichever line end it has: a record of exactly
-// the limit is read, one byte more is an error.
+// A field count required from the header on: the header itself may have any count, and a later
+// record with more or fewer fields is an error at its own line, after the records before it.
+TEST(CsvReaderFieldCount, RequiredFromTheHeaderOn) {
+    const struct {
+        const char* name;
+        std::string input;
+        std::size_t records;  // after the header, before the error if any
+        std::int64_t line;    // of the error, 0 for none
+        const char* message;
+    } cases[] = {
+        {"same_count", "a,b\n1,2\n,\n", 2, 0, ""},
+        {"fewer_after_a_multiline_field", "a,b\n1,2\n\"x\ny\",3\n4\n5,6\n", 2, 5,
+         "the row has 1 fields where the header has 2"},
+        {"more", "a,b\r\n1,2,3\r\n", 0, 2, "the row has 3 fields where the header has 2"},
+    };
+    for (const auto& c : cases) {
+        for (auto [piece, chunk] : kReadShapes) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece) +
+                         ", chunks of " + std::to_string(chunk));
+            StringSource source(c.input, piece);
+            Reader reader(source, chunk);
+            std::vector<std::string_view> fields;
+            ASSERT_TRUE(reader.next(fields));
+            reader.requireFieldCount(fields.size());
+            std::size_t records = 0;
+            try {
+                while (reader.next(fields)) ++records;
+                EXPECT_EQ(c.line, 0) << "no error";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.line(), c.line);
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_EQ(records, c.records);
+        }
+    }
+}
+
 // A reader of a part of an input counts lines from the part's first line and takes the bytes of
 // a byte-order mark for the data they are there.
 TEST(CsvReaderPart, CountsFromItsFirstLineAndKeepsLeadingBytes) {
     std::string part(
         "\xEF\xBB\xBF"
         "a\n\n\"x\ny\",b\nc,\"d\n");
-    CsvReader reader(part, 40);
+    Reader reader(part, 40);
     std::vector<std::string_view> fields;
     ASSERT_TRUE(reader.next(fields));
     EXPECT_EQ(reader.line(), 40);
@@ -174,7 +175,7 @@ TEST(CsvReaderPart, CountsFromItsFirstLineAndKeepsLeadingBytes) {
     try {
         reader.next(fields);
         ADD_FAILURE() << "an open quote was read as a record";
-    } catch (const CsvError& e) {
+    } catch (const Error& e) {
         EXPECT_EQ(e.line(), 44);
     }
 }
@@ -205,7 +206,7 @@ TEST(CsvReaderPart, RecordsEndingAtAnUnreadablePage) {
             SCOPED_TRACE(text);
             text += '\n';
 
-            CsvReader reader(std::span<char>(guard.place(text), text.size()), 1);
+            Reader reader(std::span<char>(guard.place(text), text.size()), 1);
             std::vector<std::string_view> fields;
             ASSERT_TRUE(reader.next(fields));
             EXPECT_EQ(fields, expected);
@@ -215,6 +216,8 @@ TEST(CsvReaderPart, RecordsEndingAtAnUnreadablePage) {
 }
 #endif
 
+// The limit counts the record without its line end, whichever line end it has: a record of exactly
+// the limit is read, one byte more is an error.
 TEST(CsvReaderLimit, CountsTheRecordWithoutItsLineEnd) {
     const struct {
         const char* name;
@@ -226,7 +229,7 @@ TEST(CsvReaderLimit, CountsTheRecordWithoutItsLineEnd) {
         {"end_of_input", "", ""},
         {"cr_at_end_of_input", "\r", ""},
     };
-    const std::size_t limit = CsvReader::kMaxRecordBytes;
+    const std::size_t limit = Reader::kMaxRecordBytes;
     for (const auto& ending : endings) {
         for (const std::size_t size : {limit, limit + 1}) {
             const std::string record(size, 'x');
@@ -241,7 +244,7 @@ TEST(CsvReaderLimit, CountsTheRecordWithoutItsLineEnd) {
                     const std::vector<Record> records = readAll(input, piece, chunk);
                     EXPECT_LE(size, limit) << "no error";
                     EXPECT_TRUE(records == expected);
-                } catch (const CsvError& e) {
+                } catch (const Error& e) {
                     EXPECT_GT(size, limit) << e.what();
                     EXPECT_EQ(e.line(), 1);
                     EXPECT_STREQ(e.what(), "a record longer than 1 MiB");
@@ -252,4 +255,4 @@ TEST(CsvReaderLimit, CountsTheRecordWithoutItsLineEnd) {
 }
 
 }  // namespace
-}  // namespace korvane::batch
+}  // namespace korvane::csv

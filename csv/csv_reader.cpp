@@ -1,46 +1,34 @@
-// Reading: framing records across chunk boundaries, the fast path for plain lines, and the
-// quote-aware splitting with its error messages.
+// Reading: framing records across chunk boundaries, the fast path for plain lines, the
+// quote-aware splitting with its error messages, and the cut of an input into parts of records.
 #include "csv_reader.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
-
-#include "system_io.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-namespace korvane::batch {
+namespace korvane::csv {
 namespace {
 
-CsvError strayQuote(std::int64_t line, std::size_t field) {
-    return CsvError(line, "a quote inside unquoted field " + std::to_string(field) +
-                              " (quote the whole field and write the quote twice)");
+Error strayQuote(std::int64_t line, std::size_t field) {
+    return Error(line, "a quote inside unquoted field " + std::to_string(field) +
+                           " (quote the whole field and write the quote twice)");
 }
 
 }  // namespace
 
-std::size_t FdSource::read(char* dest, std::size_t capacity) {
-    for (;;) {
-        const std::ptrdiff_t n = sys::readSome(m_fd, dest, capacity);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw std::system_error(errno, std::generic_category());
-    }
-}
-
-CsvReader::CsvReader(ByteSource& source, std::size_t chunkSize)
+Reader::Reader(ByteSource& source, std::size_t chunkSize)
     : m_source(&source),
       m_chunk(std::max<std::size_t>(chunkSize, 1)),
       m_capacity(2 * m_chunk),
       m_buf(new char[m_capacity]),
       m_data(m_buf.get()) {}
 
-CsvReader::CsvReader(std::span<char> part, std::int64_t firstLine)
+Reader::Reader(std::span<char> part, std::int64_t firstLine)
     : m_source(nullptr),
       m_chunk(part.size()),
       m_capacity(part.size()),
@@ -50,7 +38,7 @@ CsvReader::CsvReader(std::span<char> part, std::int64_t firstLine)
       m_started(true),
       m_nextLine(firstLine) {}
 
-bool CsvReader::next(std::vector<std::string_view>& fields) {
+bool Reader::nextRecord(std::vector<std::string_view>& fields) {
     if (!m_started) {
         m_started = true;
         std::size_t unused = 0;
@@ -92,7 +80,7 @@ bool CsvReader::next(std::vector<std::string_view>& fields) {
 
 // Finds the line end that closes the record starting at m_begin, reading more input as needed: a
 // line end counts only outside quotes, and a doubled quote simply closes and reopens them.
-bool CsvReader::frameRecord(std::size_t& end) {
+bool Reader::frameRecord(std::size_t& end) {
     std::size_t pos = m_begin;
     bool quoted = false;
     std::size_t opening = 0;  // the quote that opened the quoted part being scanned
@@ -145,23 +133,28 @@ bool CsvReader::frameRecord(std::size_t& end) {
 // The length of the record from m_begin up to `end`, where an LF or the end of the input stands,
 // less a CR just before it: that CR belongs to the line end, as next() leaves it out of the last
 // field.
-std::size_t CsvReader::recordBytes(std::size_t end) const {
+std::size_t Reader::recordBytes(std::size_t end) const {
     const bool cr = end > m_begin && m_data[end - 1] == '\r';
     return end - m_begin - (cr ? 1 : 0);
 }
 
-CsvError CsvReader::tooLong() const {
-    return CsvError(m_nextLine, "a record longer than 1 MiB");
+Error Reader::tooLong() const {
+    return Error(m_nextLine, "a record longer than 1 MiB");
+}
+
+Error Reader::fieldCountError(std::size_t fields) const {
+    return Error(m_recordLine, "the row has " + std::to_string(fields) +
+                                   " fields where the header has " + std::to_string(m_fieldCount));
 }
 
 // A quote that is never closed is usually a stray one inside an unquoted field, which the
 // framing took for the start of a quoted field; say so when that is what it was.
-CsvError CsvReader::unclosed(std::size_t opening) const {
+Error Reader::unclosed(std::size_t opening) const {
     const char* const buf = m_data;
     if (opening == m_begin || buf[opening - 1] == ',')
-        return CsvError(m_nextLine, m_end - m_begin > kMaxRecordBytes
-                                        ? "a quoted field is still open after 1 MiB"
-                                        : "a quoted field is never closed");
+        return Error(m_nextLine, m_end - m_begin > kMaxRecordBytes
+                                     ? "a quoted field is still open after 1 MiB"
+                                     : "a quoted field is never closed");
     std::size_t field = 1;
     bool quoted = false;
     for (std::size_t i = m_begin; i < opening; ++i) {
@@ -173,7 +166,7 @@ CsvError CsvReader::unclosed(std::size_t opening) const {
 
 // Moves the unfinished record to the front of the buffer and appends the next chunk; the two
 // positions follow the move. False at the end of the input.
-bool CsvReader::refill(std::size_t& scanPos, std::size_t& mark) {
+bool Reader::refill(std::size_t& scanPos, std::size_t& mark) {
     if (m_atEnd) return false;
     if (m_begin > 0) {
         std::memmove(m_data, m_data + m_begin, m_end - m_begin);
@@ -201,10 +194,9 @@ bool CsvReader::refill(std::size_t& scanPos, std::size_t& mark) {
 }
 
 // Cuts a line without quotes into fields; false, with the fields unfinished, at a quote. Sixteen
-// bytes at a time where the processor compares them at once: a schedule line is mostly field text
-// between a dozen commas.
-bool CsvReader::splitPlain(const char* begin, const char* end,
-                           std::vector<std::string_view>& fields) {
+// bytes at a time where the processor compares them at once: a line of short fields holds a comma
+// every few bytes.
+bool Reader::splitPlain(const char* begin, const char* end, std::vector<std::string_view>& fields) {
     fields.clear();
     const char* field = begin;
     const char* p = begin;
@@ -255,7 +247,7 @@ bool CsvReader::splitPlain(const char* begin, const char* end,
 
 // Cuts a framed record into fields. Quoted fields are unescaped in place, which never needs more
 // room than the escaped text had.
-void CsvReader::split(char* begin, char* end, std::vector<std::string_view>& fields) const {
+void Reader::split(char* begin, char* end, std::vector<std::string_view>& fields) const {
     fields.clear();
     char* p = begin;
     for (;;) {
@@ -266,7 +258,7 @@ void CsvReader::split(char* begin, char* end, std::vector<std::string_view>& fie
             for (;;) {
                 auto* q =
                     static_cast<char*>(std::memchr(in, '"', static_cast<std::size_t>(end - in)));
-                if (!q) throw CsvError(m_recordLine, "a quoted field is never closed");
+                if (!q) throw Error(m_recordLine, "a quoted field is never closed");
                 const auto run = static_cast<std::size_t>(q - in);
                 if (out != in) std::memmove(out, in, run);
                 out += run;
@@ -281,10 +273,9 @@ void CsvReader::split(char* begin, char* end, std::vector<std::string_view>& fie
             fields.emplace_back(text, static_cast<std::size_t>(out - text));
             if (p == end) return;
             if (*p != ',')
-                throw CsvError(m_recordLine,
-                               "text after the closing quote of field " +
-                                   std::to_string(fields.size()) +
-                                   " (a quote inside a quoted field is written twice)");
+                throw Error(m_recordLine, "text after the closing quote of field " +
+                                              std::to_string(fields.size()) +
+                                              " (a quote inside a quoted field is written twice)");
             ++p;
             continue;
         }
@@ -297,4 +288,19 @@ void CsvReader::split(char* begin, char* end, std::vector<std::string_view>& fie
     }
 }
 
-}  // namespace korvane::batch
+std::size_t lastRecordEnd(std::string_view bytes) {
+    std::size_t cut = 0;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t quote = bytes.find('"', pos);
+        const std::size_t lf =
+            bytes.substr(0, quote == std::string_view::npos ? bytes.size() : quote).rfind('\n');
+        if (lf != std::string_view::npos && lf >= pos) cut = lf + 1;
+        if (quote == std::string_view::npos) return cut;
+        const std::size_t closing = bytes.find('"', quote + 1);
+        if (closing == std::string_view::npos) return cut;
+        pos = closing + 1;
+    }
+}
+
+}  // namespace korvane::csv
