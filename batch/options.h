@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "column.h"
 #include "system_io.h"
 
 namespace korvane::batch {
@@ -24,6 +25,7 @@ struct RunOptions {
     std::optional<sys::Argument> sheet;       // the calculation sheet to write, if any
     bool check = false;                       // the check columns after the fault
     std::optional<std::vector<double>> bars;  // the bar diameters, mm, when given
+    std::optional<checks::Structure> structure;  // the structural system, when given
     std::optional<unsigned> jobs;             // the threads, when given: 1 to kMaxJobs
 };
 

@@ -90,6 +90,7 @@ ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, Sheet
     ScheduleOptions options;
     options.check = run.check;
     if (run.bars) options.checkOptions.barDiameters = *run.bars;
+    if (run.structure) options.checkOptions.structure = *run.structure;
     options.sheet = sheet;
     options.source = input.name;
     return options;

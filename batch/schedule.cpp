@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "calculation.h"
+#include "check_text.h"
 #include "column_checks.h"
 #include "column_design.h"
+#include "column_of.h"
 #include "number_text.h"
 #include "sheet.h"
 
@@ -25,6 +27,7 @@ struct ScheduleLayout {
     std::array<std::size_t, kInputCount> inputField{};
     std::vector<std::size_t> carried;
     std::size_t gradeField = static_cast<std::size_t>(-1);
+    std::size_t positionField = static_cast<std::size_t>(-1);
     std::size_t width = 0;
 };
 
@@ -173,26 +176,38 @@ class NumberCache {
     std::array<std::array<char, kChunk>, kSlots> m_chars;
 };
 
-// Room for the check columns of one row: the numbers, the word of `governs` and the check text,
-// whose longest list of failures with their figures stays well inside it.
+// Room for the check columns of one row: the numbers, the words of `governs` and `side_bars` and
+// the check text, whose longest list of failures with their figures stays well inside it.
 constexpr std::size_t kNumericChecks = 10;
 constexpr std::size_t kCheckTextRoom = 512;
-constexpr std::size_t kCheckRoom = std::size(kCheckColumns) * (1 + kChunk) + kCheckTextRoom;
+constexpr std::size_t kCheckRoom =
+    std::size(kCheckColumns) * (1 + kChunk) + checks::kSideBarsTextMax + kCheckTextRoom;
 
-// A seismic grade: empty for none, or one digit 1 to 4; blanks around it are skipped, as they are
-// in numbers. Any other text is wrong.
-struct Grade {
-    bool wrong;
-    int grade;  // 0 for none
-};
+// A seismic grade: empty for none, or one digit 1 to 4; false for any other text.
+// Blanks around it are skipped, as they are in numbers.
+bool readGrade(std::string_view text, std::optional<int>& grade) {
+    text = code2010::trimmed(text);
+    grade.reset();
+    if (text.empty()) return true;
+    if (text.size() != 1 || text[0] < '0' + checks::kFirstSeismicGrade ||
+        text[0] > '0' + checks::kLastSeismicGrade)
+        return false;
+    grade = text[0] - '0';
+    return true;
+}
 
-Grade readGrade(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (text.empty()) return {false, 0};
-    if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return {false, text[0] - '0'};
-    return {true, 0};
+// A position: empty for a middle or side column, or one of kPositionNames; false for any other
+// text. Blanks around it are skipped.
+bool readPosition(std::string_view text, checks::Position& position) {
+    text = code2010::trimmed(text);
+    position = checks::Position::MiddleOrSide;
+    if (text.empty()) return true;
+    for (const checks::PositionName& named : checks::kPositionNames)
+        if (text == named.name) {
+            position = named.position;
+            return true;
+        }
+    return false;
 }
 
 // The check columns of a row that has checks.
@@ -204,10 +219,15 @@ void writeChecks(RowTail& tail, const checks::ColumnChecks& c, std::vector<Numbe
     for (std::size_t i = 0; i < kNumericChecks; ++i) {
         tail.separate();
         if (values[i]) numbers[i].write(tail, *values[i]);
-        // governs follows As_req.
+        // governs follows As_req, side_bars As_provided.
         if (i == 1) {
             tail.separate();
-            tail.text(checks::governsName(c.governs));
+            tail.text(checks::governsName(c));
+        } else if (i == 4) {
+            tail.separate();
+            if (c.sideBars)
+                tail.advance(static_cast<std::size_t>(
+                    checks::writeSideBarsText(tail.at(), *c.sideBars) - tail.at()));
         }
     }
     tail.separate();
@@ -226,17 +246,20 @@ void writeField(RowTail& tail, NumberCache& cache, const ColumnDesign& record,
     if (written(designCase, info.member)) cache.write(tail, record.*info.member);
 }
 
-// The checks of a completed row, into `rowChecks`, unless its seismic grade is wrong; whether it
-// is. A wrong grade has its error in place of the checks.
-bool checkRow(const ScheduleLayout& layout, const std::vector<std::string_view>& fields,
-              const ColumnDesign& record, checks::CheckOptions& options,
-              std::optional<checks::ColumnChecks>& rowChecks) {
-    const Grade grade =
-        layout.gradeField != kUnset ? readGrade(fields[layout.gradeField]) : Grade{};
-    if (grade.wrong) return true;
-    options.seismicGrade = grade.grade ? std::optional<int>(grade.grade) : std::nullopt;
-    rowChecks = checks::checkColumn(record, options);
-    return false;
+// The checks of a completed row, into `rowChecks`, unless one of its labels is wrong; the wrong
+// label, if any, which has its error in place of the checks.
+std::optional<checks::WrongLabel> checkRow(const ScheduleLayout& layout,
+                                           const std::vector<std::string_view>& fields,
+                                           const ColumnDesign& record, checks::Checker& checker,
+                                           std::optional<checks::ColumnChecks>& rowChecks) {
+    checks::RowLabels labels;
+    if (layout.gradeField != kUnset && !readGrade(fields[layout.gradeField], labels.seismicGrade))
+        return checks::WrongLabel::SeismicGrade;
+    if (layout.positionField != kUnset &&
+        !readPosition(fields[layout.positionField], labels.position))
+        return checks::WrongLabel::Position;
+    rowChecks = checker.check(checks::columnOf(record), labels);
+    return std::nullopt;
 }
 
 // A faulted row after its carried fields: the record's fields and the case empty, the fault, and
@@ -254,6 +277,7 @@ void writeFaulted(RowTail& tail, const CalcOutcome& outcome, bool check) {
 void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome& outcome,
                     std::vector<NumberCache>& numbers, bool check,
                     const std::optional<checks::ColumnChecks>& rowChecks,
+                    std::optional<checks::WrongLabel> wrongLabel,
                     std::vector<NumberCache>& checkNumbers) {
     // Unrolled, so that each column's branches (a hit or not, a field written or not) have
     // places of their own in the code and are predicted column by column.
@@ -270,7 +294,7 @@ void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome
         writeChecks(tail, *rowChecks, checkNumbers);
     } else {
         for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
-        tail.text(kWrongGrade);
+        tail.text(checks::wrongLabelText(*wrongLabel));
     }
 }
 
@@ -284,6 +308,8 @@ ScheduleLayout readHeader(const std::vector<std::string_view>& header, std::int6
         if (input == kInputCount) {
             if (header[f] == kSeismicGradeColumn && layout.gradeField == kUnset)
                 layout.gradeField = f;
+            if (header[f] == kPositionColumn && layout.positionField == kUnset)
+                layout.positionField = f;
             layout.carried.push_back(f);
             continue;
         }
@@ -343,14 +369,14 @@ struct RowRunner::State {
           options(o),
           numbers(kFields.size()),
           checkNumbers(o.check ? kNumericChecks : 0),
-          checkOptions(o.checkOptions) {}
+          checker(o.checkOptions) {}
 
     const ScheduleLayout& layout;
     const ScheduleOptions& options;
     std::vector<std::string_view> fields;
     std::vector<NumberCache> numbers;
     std::vector<NumberCache> checkNumbers;
-    checks::CheckOptions checkOptions;
+    checks::Checker checker;
     // Not const: the compiler would clear the record from a known zero with a slow string store.
     ColumnDesign blank{};
     std::optional<checks::ColumnChecks> rowChecks;
@@ -369,7 +395,7 @@ void RowRunner::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
     std::vector<std::string_view>& fields = m_state->fields;
     std::vector<NumberCache>& numbers = m_state->numbers;
     std::vector<NumberCache>& checkNumbers = m_state->checkNumbers;
-    checks::CheckOptions& checkOptions = m_state->checkOptions;
+    checks::Checker& checker = m_state->checker;
     const bool checking = options.check || options.sheet;
     InputTexts texts;
     const std::size_t room = kRowRoom + (options.check ? kCheckRoom : 0);
@@ -389,10 +415,10 @@ void RowRunner::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
 
         // A faulted row has no checks.
         rowChecks.reset();
-        bool gradeWrong = false;
+        std::optional<checks::WrongLabel> wrongLabel;
         if (checking && !outcome.fault) {
-            gradeWrong = checkRow(layout, fields, record, checkOptions, rowChecks);
-            if (gradeWrong || !rowChecks->ok()) ++result.checkFailed;
+            wrongLabel = checkRow(layout, fields, record, checker, rowChecks);
+            if (wrongLabel || !rowChecks->ok()) ++result.checkFailed;
         }
 
         for (std::size_t f : layout.carried) out.field(fields[f]);
@@ -401,12 +427,13 @@ void RowRunner::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             writeFaulted(tail, outcome, options.check);
             ++result.faulted;
         } else {
-            writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, checkNumbers);
+            writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, wrongLabel,
+                           checkNumbers);
         }
         out.finishRow(tail.finish());
         if (options.sheet)
             options.sheet->row({result.rows + 1, fields, texts, record, outcome,
-                                rowChecks ? &*rowChecks : nullptr, gradeWrong});
+                                rowChecks ? &*rowChecks : nullptr, wrongLabel});
         if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         if (result.rows % NumberCache::kTrialRows == 0) {
             for (NumberCache& cache : numbers) cache.endTrial();

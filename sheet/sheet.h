@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,8 +38,8 @@ struct SheetRow {
     const InputTexts& texts;                      // its eleven input texts
     const ColumnDesign& record;                   // the completed record, when no fault
     const CalcOutcome& outcome;
-    const checks::ColumnChecks* checks;  // none for a faulted row or a wrong seismic grade
-    bool gradeWrong;                     // the seismic grade is not empty or 1 to 4
+    const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
+    std::optional<checks::WrongLabel> wrongLabel;  // the seismic grade or position is wrong
 };
 
 class SheetWriter {

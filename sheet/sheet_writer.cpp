@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "chain_table.h"
+#include "check_texts.h"
 #include "checks_table.h"
 #include "html.h"
 #include "inputs_table.h"
@@ -132,17 +133,18 @@ void SheetWriter::summaryRow(const SheetRow& row) {
     html.text(row.texts[indexOf(Input::M)]) << "</td>";
     if (row.outcome.fault) {
         html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(describe(*row.outcome.fault)) << "</td></tr>\n";
+        html.text(describeInChinese(*row.outcome.fault)) << "</td></tr>\n";
     } else {
         html << "<td class=\"n\">";
         html.num(row.record.As) << "</td><td>";
         if (row.checks && row.checks->bars) html << barsText(*row.checks->bars);
         html << "</td>";
         if (!row.checks) {
-            html << "<td class=\"ng\">" << checks::kWrongGradeText << "</td></tr>\n";
+            html << "<td class=\"ng\">";
+            html.text(wrongLabelInChinese(*row.wrongLabel)) << "</td></tr>\n";
         } else {
             html << "<td class=\"" << (row.checks->ok() ? "ok" : "ng") << "\">";
-            html.text(checks::checkText(*row.checks)) << "</td></tr>\n";
+            html.text(checkTextInChinese(*row.checks)) << "</td></tr>\n";
         }
     }
     m_sheet->write(m_text);
@@ -173,7 +175,7 @@ void SheetWriter::section(const SheetRow& row) {
     inputsTable(html, row, !row.outcome.fault, grade);
     if (row.outcome.fault) {
         html << "<div class=\"fault\">计算中断，无计算结果与验算：";
-        html.text(describe(*row.outcome.fault)) << "</div></section>\n";
+        html.text(describeInChinese(*row.outcome.fault)) << "</div></section>\n";
         m_sections->write(m_text);
         return;
     }
@@ -185,11 +187,12 @@ void SheetWriter::section(const SheetRow& row) {
     static const checks::ColumnChecks kNoChecks{};
     const checks::ColumnChecks& c = row.checks ? *row.checks : kNoChecks;
     html << "<h3>三、构造与承载力验算</h3>";
-    if (row.checks)
-        checksTable(html, r, c);
-    else
-        html << "<div class=\"fault\">" << checks::kWrongGradeText << "（抗震等级" << kGradeRange
-             << "），本行未验算。</div>";
+    if (row.checks) {
+        checksTable(html, c);
+    } else {
+        html << "<div class=\"fault\">";
+        html.text(wrongLabelInChinese(*row.wrongLabel)) << "，本行未验算。</div>";
+    }
     drawings(html, r, c, row.checks != nullptr);
     html << "</section>\n";
     m_sections->write(m_text);

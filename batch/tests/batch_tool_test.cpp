@@ -321,13 +321,13 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind(
-                  "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [--jobs N] "
-                  "[FILE]\n",
+                  "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] "
+                  "[--structure KIND] [--jobs N] [FILE]\n",
                   0),
               0u);
     EXPECT_NE(
-        help.out.find("As_min,As_req,governs,bar_count,bar_diameter,As_provided,rho,mu_N,phi,\n"
-                      "                    Nu,capacity_ratio,check\n"),
+        help.out.find("As_min,As_req,governs,bar_count,bar_diameter,As_provided,side_bars,rho,\n"
+                      "                    mu_N,phi,Nu,capacity_ratio,check\n"),
         std::string::npos)
         << help.out;
     EXPECT_NE(help.out.find("1 some rows faulted, failed a check"), std::string::npos) << help.out;
@@ -359,6 +359,13 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
         {{"--check", "--bars", "12,,16"}, "--bars takes diameters in mm separated by commas"},
         {{"--check", "--bars=0"}, "not '0'"},
         {{"--check", "--bars"}, "--bars needs a list of diameters"},
+        // 9.3.1: main bars are at least 12 mm.
+        {{"--check", "--bars", "10,12"},
+         "--bars takes main bars of at least 12 mm (GB 50010 9.3.1); not '10'"},
+        {{"--sheet", "s.html", "--bars=16,11.5"}, "not '11.5'"},
+        {{"--structure", "other"}, "--structure is for the checks: give --check or --sheet with it"},
+        {{"--check", "--structure", "wall"}, "--structure takes frame or other; not 'wall'"},
+        {{"--check", "--structure"}, "--structure needs frame or other"},
         {{"--sheet"}, "--sheet needs a file name"},
         {{"--jobs"}, "--jobs needs a number of threads"},
         {{"--jobs", "0"}, "--jobs takes a whole number of threads from 1 to 256; not '0'"},
@@ -378,11 +385,14 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
 // ---- the checks ------------------------------------------------------------------------------
 
 const std::string kCheckHeader =
-    ",As_min,As_req,governs,bar_count,bar_diameter,As_provided,rho,mu_N,phi,Nu,capacity_ratio,"
-    "check";
-// The default column: 3Φ28 a face over As = 1845.438 mm².
-const std::string kCheckDefaults =
-    "720,1845.438,As,3,28,1847.2565,0.015393804,0.87412584,0.9725,3973944.8,1.0056151,";
+    ",As_min,As_req,governs,bar_count,bar_diameter,As_provided,side_bars,rho,mu_N,phi,Nu,"
+    "capacity_ratio,check";
+// The default column: 3Φ28 a face over As = 1845.438 mm², and a Φ12 on each side face.
+const std::string kCheckTail =
+    "3,28,1847.2565,1Φ12 each side,0.015393804,0.87412584,0.9725,3973944.8,1.0056151,";
+const std::string kCheckDefaults = "720,1845.438,As," + kCheckTail;
+// The checks' columns of a row that is not checked.
+const std::string kNoChecks(13, ',');
 
 struct CheckCase {
     const char* name;
@@ -421,23 +431,40 @@ INSTANTIATE_TEST_SUITE_P(
                             "8000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n",
                   1,
                   kOutHeader + kCheckHeader + "\n" + kFaultCells + "division by zero at e0" +
-                      std::string(12, ',') +
+                      kNoChecks +
                       "\n8000000,1777490,300000000,400,600,35,4200,14.3,300,200000,0.0033,565,"
                       "10514.918,57.5,322.5,37.5,1,20,0.47477877,1,0.55,0.9270738,small,,720,"
-                      "10514.918,As,,,,,2.3310022,0.9725,,,bars do not fit in one layer\n"},
-        // The grade is carried through like any other column and sets the axial-ratio limit;
-        // blanks around it are skipped, and any other text is its row's error.
+                      "10514.918,As,,,,1Φ12 each side,,2.3310022,0.9725,,,bars do not fit in one "
+                      "layer; As_req gives rho 8.8% > 5%\n"},
+        // The grade is carried through like any other column and sets the seismic minimum (for
+        // HRB335 0.7 + 0.1 % in grade 3, 960 a face; 0.6 + 0.1 % in grade 4, 840) and the
+        // axial-ratio limit; blanks around it are skipped, and any other text is its row's error.
         CheckCase{"checked_seismic_grades",
                   {"--check"},
                   "id,seismic_grade," + kHeader + "\nA,," + kDefaults + "\nB,3," + kDefaults +
                       "\nC, 4 ," + kDefaults + "\nD,5," + kDefaults + "\nE,3.0," + kDefaults + "\n",
                   1,
                   "id,seismic_grade," + kOutHeader + kCheckHeader + "\nA,," + kOutDefaults + "," +
-                      kCheckDefaults + "ok\nB,3," + kOutDefaults + "," + kCheckDefaults +
-                      "axial ratio 0.87 > 0.85 (grade 3)\nC, 4 ," + kOutDefaults + "," +
-                      kCheckDefaults + "ok\nD,5," + kOutDefaults + std::string(12, ',') +
-                      "seismic_grade must be 1 to 4 or empty\nE,3.0," + kOutDefaults +
-                      std::string(12, ',') + "seismic_grade must be 1 to 4 or empty\n"},
+                      kCheckDefaults + "ok\nB,3," + kOutDefaults + ",960,1845.438,As," +
+                      kCheckTail + "axial ratio 0.87 > 0.85 (grade 3)\nC, 4 ," + kOutDefaults +
+                      ",840,1845.438,As," + kCheckTail + "ok\nD,5," + kOutDefaults + kNoChecks +
+                      "seismic_grade must be 1 to 4 or empty\nE,3.0," + kOutDefaults + kNoChecks +
+                      "seismic_grade must be 1 to 4 or empty\n"},
+        // The position chooses the row of table 11.4.12-1, and --structure other the row of the
+        // frames of other structures in it and in table 11.4.16: with HRB335 a corner column of
+        // grade 4 needs 0.7 + 0.1 % (960 a face), a side column of grade 1 0.9 + 0.1 % (1200),
+        // and the axial ratio's limit of grade 1 is 0.75.
+        CheckCase{"checked_positions_and_structure",
+                  {"--check", "--structure", "other"},
+                  "id,seismic_grade,position," + kHeader + "\nA,4,corner," + kDefaults +
+                      "\nB,1, side ," + kDefaults + "\nC,,edge," + kDefaults + "\n",
+                  1,
+                  "id,seismic_grade,position," + kOutHeader + kCheckHeader + "\nA,4,corner," +
+                      kOutDefaults + ",960,1845.438,As," + kCheckTail + "ok\nB,1, side ," +
+                      kOutDefaults + ",1200,1845.438,As," + kCheckTail +
+                      "axial ratio 0.87 > 0.75 (grade 1 other structure)\nC,,edge," +
+                      kOutDefaults + kNoChecks +
+                      "position must be corner or middle or side or empty\n"},
         CheckCase{"unchecked_grade_is_carried_only",
                   {},
                   "id,seismic_grade," + kHeader + "\nD,5," + kDefaults + "\n",
@@ -471,7 +498,7 @@ TEST(BatchChecks, SheetBesideUnchangedResults) {
          ++at)
         ++sections;
     EXPECT_EQ(sections, 12u);
-    EXPECT_NE(html.find("division by zero at e0"), std::string::npos);
+    EXPECT_NE(html.find("计算中断：e0 处除以零"), std::string::npos);
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
     EXPECT_EQ(files, 1u);
