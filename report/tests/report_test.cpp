@@ -364,11 +364,28 @@ TEST(ReportWhere, ResultsFileWithoutHomeIsInTheUsersHomeFolder) {
 
 #endif
 
+// Hangul and a character beyond the basic plane have no code page 936 form, and a lone surrogate
+// is no character at all; a converter that put '?' for one would pass silently. The converter is
+// kept between reports, so each refusal is followed by a report that must go through whole.
 TEST(Report, CharacterWithoutACodePage936FormIsRefusedNotReplaced) {
-    // Hangul has no code page 936 form; a converter that put '?' for it would pass silently.
-    EXPECT_EQ(encodeReport({QStringLiteral("As\uD55C")}), std::nullopt);
-    EXPECT_EQ(encodeReport({QStringLiteral("柱子钢筋")}),
-              QByteArray("\xd6\xf9\xd7\xd3\xb8\xd6\xbd\xee\r\n"));
+    const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
+    const struct {
+        const char* name;
+        QString text;
+    } refused[] = {
+        {"Hangul at the end", QStringLiteral("As\uD55C")},
+        {"Hangul inside", QStringLiteral("x\uD55Cy")},
+        {"beyond the basic plane", QStringLiteral("As") + high + low},
+        {"lone high surrogate at the end", QStringLiteral("As") + high},
+        {"lone low surrogate at the start", low + QStringLiteral("As")},
+    };
+    const QByteArray expected("\xd6\xf9\xd7\xd3\xb8\xd6\xbd\xee\r\n");
+    EXPECT_EQ(encodeReport({QStringLiteral("柱子钢筋")}), expected);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(encodeReport({c.text}), std::nullopt);
+        EXPECT_EQ(encodeReport({QStringLiteral("柱子钢筋")}), expected);
+    }
 }
 
 // Another copy of the program, or a program that knows only one kind of lock.
