@@ -28,8 +28,8 @@ namespace {
 QByteArray linkText(const QByteArray& name) {
     QByteArray text(256, Qt::Uninitialized);
     for (;;) {
-        const ssize_t n = ::readlink(name.constData(), text.data(),
-                                     static_cast<std::size_t>(text.size()));
+        const ssize_t n =
+            ::readlink(name.constData(), text.data(), static_cast<std::size_t>(text.size()));
         if (n < 0) return {};
         if (n < text.size()) return text.left(n);
         text.resize(text.size() * 2);  // perhaps cut short: read it again into more room

@@ -150,8 +150,7 @@ std::optional<FileError> appendToResultsFile(const QString& path, const QByteArr
     if (const Opened opened = openLocked(file, path, created); opened.number != sys::kSuccess) {
         // A file made for this report goes again with it; the folder is left as it was.
         if (created) file.removeFromItsFolder(path);
-        return failure(opened.number, opened.action, path,
-                       openFailureReason(opened.number, path));
+        return failure(opened.number, opened.action, path, openFailureReason(opened.number, path));
     }
 
     std::uint64_t before = 0;

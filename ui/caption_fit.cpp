@@ -32,8 +32,8 @@ QFont narrowed(const QLabel& label, QFont font) {
     for (int widest = widestUnbreakable(label.text(), QFontMetrics(font, &label));
          widest > width && stretch > QFont::UltraCondensed;
          widest = widestUnbreakable(label.text(), QFontMetrics(font, &label))) {
-        stretch = std::max<int>(QFont::UltraCondensed,
-                                std::min(stretch - 1, stretch * width / widest));
+        stretch =
+            std::max<int>(QFont::UltraCondensed, std::min(stretch - 1, stretch * width / widest));
         font.setStretch(stretch);
     }
     return font;

@@ -23,11 +23,11 @@ inline constexpr results_file_system::ErrorNumber kDiskFull = 28;
 
 struct FakeResultsFile {
     // The set-up.
-    std::uint64_t length = 0;             // the file's length when opened
-    bool exists = true;                   // false: the open makes it
+    std::uint64_t length = 0;  // the file's length when opened
+    bool exists = true;        // false: the open makes it
     results_file_system::ErrorNumber openError = results_file_system::kSuccess;
-    QString danglingLinkTarget;  // the path is a symbolic link to this missing name
-    QString missingDrives;       // the letters of the drives that do not exist
+    QString danglingLinkTarget;           // the path is a symbolic link to this missing name
+    QString missingDrives;                // the letters of the drives that do not exist
     std::size_t roomForBytes = SIZE_MAX;  // a write beyond this many bytes fails with `writeError`
     results_file_system::ErrorNumber writeError = results_file_system::kSuccess;
     results_file_system::ErrorNumber flushError = results_file_system::kSuccess;

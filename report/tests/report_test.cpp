@@ -492,10 +492,11 @@ TEST(ReportWhere, MissingDriveIsNamedWithTheCommandThatMapsOne) {
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->number == ERROR_PATH_NOT_FOUND || error->number == ERROR_INVALID_DRIVE)
         << error->number;
-    EXPECT_EQ(error->description,
-              QStringLiteral("无法打开结果文件 %1\\1柱子钢筋计算结果.txt：没有 %1 驱动器，可用 subst "
-                             "%1 C:\\某文件夹 映射一个")
-                  .arg(drive));
+    EXPECT_EQ(
+        error->description,
+        QStringLiteral("无法打开结果文件 %1\\1柱子钢筋计算结果.txt：没有 %1 驱动器，可用 subst "
+                       "%1 C:\\某文件夹 映射一个")
+            .arg(drive));
 }
 #endif
 
