@@ -490,7 +490,10 @@ TEST(ReportWhere, MissingDriveIsNamedWithTheCommandThatMapsOne) {
     const QString file = drive + QStringLiteral("\\1柱子钢筋计算结果.txt");
     const std::optional<FileError> error = writeReport(ColumnDesign{}, kWorkedTime, file);
     ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->number == ERROR_PATH_NOT_FOUND || error->number == ERROR_INVALID_DRIVE)
+    // Windows says the path or the drive is not there, Wine that the file is not.
+    const results_file_system::Reason reason = results_file_system::reasonOf(error->number);
+    EXPECT_TRUE(reason == results_file_system::Reason::NoSuchFile ||
+                reason == results_file_system::Reason::NoSuchDrive)
         << error->number;
     EXPECT_EQ(
         error->description,
