@@ -1,6 +1,8 @@
-// A column schedule run: maps the header onto the calculation's eleven inputs, calculates every
-// row on a fresh record and writes the carried-through columns, the record, the case and the fault,
-// and on request the code checks of each row and its calculation sheet.
+// A column schedule run: maps the header onto the inputs of the design method, designs every row
+// afresh and writes the carried-through columns, the design's figures, the case and the fault, and
+// on request the code checks of each row and its calculation sheet. The window's method takes its
+// eleven inputs as typed in the window; the code's method of 2010 its own columns
+// (schedule_2010.h).
 #pragma once
 
 #include <cstdint>
@@ -11,10 +13,15 @@
 #include "column_checks.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
+#include "method.h"
 
 namespace korvane::batch {
 
 class SheetWriter;
+
+// The output columns of the case of a row's design and of its fault, in either method.
+inline constexpr std::string_view kCaseColumn = "case";
+inline constexpr std::string_view kFaultColumn = "fault";
 
 // The column that gives a row's seismic grade for the axial-ratio limit of the checks.
 inline constexpr std::string_view kSeismicGradeColumn = "seismic_grade";
@@ -28,6 +35,7 @@ inline constexpr std::string_view kCheckColumns[] = {
 inline constexpr std::string_view kWrongGrade = "seismic_grade must be 1 to 4 or empty";
 
 struct ScheduleOptions {
+    Method method = Method::Window;
     bool check = false;                 // add the check columns after the fault
     checks::CheckOptions checkOptions;  // the bar diameters; the grade is each row's own
     SheetWriter* sheet = nullptr;       // also write each row into this calculation sheet
@@ -45,6 +53,7 @@ inline constexpr std::uint64_t kProgressInterval = 4096;
 
 // A schedule's header as read: which field holds each input and which fields are carried through.
 struct ScheduleLayout;
+class RowLoop;
 
 // Reads the header from `in`, writes the output's header row to `out` and, on request, begins the
 // sheet. Throws csv::Error for an empty input or a header that lacks or repeats an input column.
@@ -66,8 +75,7 @@ class RowRunner {
              const std::function<void(std::uint64_t rows)>& progress = {});
 
   private:
-    struct State;
-    std::unique_ptr<State> m_state;
+    std::unique_ptr<RowLoop> m_rows;
 };
 
 // Reads the header and every row of `in`. Throws csv::Error for a malformed schedule (a missing or
