@@ -23,14 +23,20 @@ constexpr std::size_t kStrength = inputIndex(&ColumnDesign::fc);
 constexpr std::size_t kWidth = inputIndex(&ColumnDesign::b);
 constexpr std::size_t kDepth = inputIndex(&ColumnDesign::h);
 
-// What the calculation stores for input i.
+// Input i's text in working units, and what the calculation stores for it.
+double reading(const InputTexts& texts, std::size_t i) {
+    return readLenient(texts[i]) * kInputs[i].factor;
+}
+
 float working(const InputTexts& texts, std::size_t i) {
-    return static_cast<float>(readLenient(texts[i]) * kInputs[i].factor);
+    return static_cast<float>(reading(texts, i));
 }
 
 std::string_view scaled(const InputTexts& texts, std::size_t i, double factor, char* room) {
     const auto load = static_cast<float>(factor * working(texts, i));
     if (!std::isfinite(load)) return texts[i];
+    // The number text writes either zero as "0".
+    if (load == 0) return std::signbit(load) ? "-0" : "0";
     return {room, writeDoubleText(room, load / kInputs[i].factor)};
 }
 
@@ -53,9 +59,9 @@ double seismicFactor(double axialRatio) {
 }
 
 double SeismicTexts::scale(InputTexts& texts) {
-    const double axialRatio = static_cast<double>(working(texts, kAxialForce)) /
-                              (static_cast<double>(working(texts, kStrength)) *
-                               working(texts, kWidth) * working(texts, kDepth));
+    const double axialRatio =
+        reading(texts, kAxialForce) /
+        (reading(texts, kStrength) * (reading(texts, kWidth) * reading(texts, kDepth)));
     const double factor = seismicFactor(axialRatio);
     texts[kAxialForce] = scaled(texts, kAxialForce, factor, m_N);
     texts[kMoment] = scaled(texts, kMoment, factor, m_M);

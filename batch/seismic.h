@@ -29,9 +29,10 @@ double seismicFactor(double axialRatio);
 // scaled values: each load is the single that the calculation stores for its text (the text read,
 // times the factor of its unit, rounded to single), multiplied by γRE in double and rounded to
 // single once; its new text is the shortest decimal in the text's own unit that the calculation
-// reads back as that single. γRE comes from N/(fc·b·h) of the stored singles, in double. A load
-// whose scaled value is beyond the single range keeps its text, which gives the calculation's
-// fault as it did.
+// reads back as that single. γRE comes from N/(fc·(b·h)) of the texts' values in working units,
+// in double before any rounding to single, as the design of 2010 takes its ratio. A load whose
+// scaled single is beyond the single range keeps its text, which gives the calculation's fault as
+// it did unscaled.
 class SeismicTexts {
   public:
     // Replaces the texts of N and M in `texts` with the scaled ones, which live in this object
