@@ -55,13 +55,15 @@ inline constexpr std::uint64_t kProgressInterval = 4096;
 struct ScheduleLayout;
 class RowLoop;
 
-// Reads the header from `in`, writes the output's header row to `out` and, on request, begins the
-// sheet. Throws csv::Error for an empty input or a header that lacks or repeats an input column.
+// Reads the header from `in` by the method of `options`, writes the output's header row to `out`
+// and, on request, begins the sheet. Throws csv::Error for an empty input, a header that lacks or
+// repeats an input column, and one with a combination column when the checks or the sheet are
+// asked for, which do not take a seismic combination yet.
 std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer& out,
                                                     const ScheduleOptions& options);
 
-// Calculates and writes the rows after a header, with number caches of its own: one runner a
-// thread.
+// Calculates and writes the rows after a header in the format of its method, with number caches
+// of its own: one runner a thread.
 class RowRunner {
   public:
     RowRunner(const ScheduleLayout& layout, const ScheduleOptions& options);
@@ -83,8 +85,9 @@ class RowRunner {
 // it have been handed to `out`.
 ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out,
                            const std::function<void(std::uint64_t rows)>& progress = {});
-// The same, with the checks and the sheet that `options` ask for; without them the output is
-// the same byte for byte. The rows handed to the sheet before a csv::Error are in it, unfinished.
+// The same, by the method and with the checks and the sheet that `options` ask for; without them
+// the output is the same byte for byte. The rows handed to the sheet before a csv::Error are in it,
+// unfinished.
 ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out, const ScheduleOptions& options,
                            const std::function<void(std::uint64_t rows)>& progress = {});
 
