@@ -20,14 +20,8 @@ namespace {
 
 constexpr std::size_t kInputCount2010 = std::size(kCode2010Inputs);
 
-constexpr std::size_t inputNamed(std::string_view name) {
-    std::size_t i = 0;
-    while (kCode2010Inputs[i].name != name) ++i;
-    return i;
-}
-
-constexpr std::size_t kM2 = inputNamed("M2");
-constexpr std::size_t kM1 = inputNamed("M1");
+constexpr std::size_t kM2 = static_cast<std::size_t>(Code2010Column::M2);
+constexpr std::size_t kM1 = static_cast<std::size_t>(Code2010Column::M1);
 
 // The names the header is searched for: the inputs, and M after them when it stands for M2.
 constexpr std::size_t kEqualMoments = kInputCount2010;
@@ -56,7 +50,8 @@ struct Code2010Layout : ScheduleLayout {
 
 Code2010Layout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
     // With M2 in the header, a column M is carried through like any other.
-    const bool endMoments = std::find(header.begin(), header.end(), "M2") != header.end();
+    const bool endMoments = std::find(header.begin(), header.end(),
+                                      code2010Input(Code2010Column::M2).name) != header.end();
     const std::span<const std::string_view> names(kNamesWithM.data(),
                                                   kInputCount2010 + (endMoments ? 0 : 1));
     FoundColumns found = findColumns(header, names, line);

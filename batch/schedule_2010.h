@@ -3,7 +3,9 @@
 // M2 and M1 (M1 may be left out, a column or a cell, for M1 = M2), or M alone for equal ones.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "design.h"
@@ -12,7 +14,10 @@
 
 namespace korvane::batch {
 
+enum class Code2010Column : std::uint8_t { N, M2, M1, L, b, h, a_s, concrete, steel };
+
 struct Code2010Input {
+    Code2010Column column;
     std::string_view name;
     std::string_view unit;                      // as typed; empty for a grade
     double factor;                              // from the unit as typed to N, N·mm and mm
@@ -21,17 +26,40 @@ struct Code2010Input {
     bool required;
 };
 
+// A number's column has the name of its figure in the output.
+constexpr std::string_view figureName(code2010::Figure figure) {
+    return code2010::figureInfo(figure).name;
+}
+
 inline constexpr Code2010Input kCode2010Inputs[] = {
-    {"N", "kN", 1e3, &code2010::Column::N, nullptr, true},
-    {"M2", "kN*m", 1e6, &code2010::Column::M2, nullptr, true},
-    {"M1", "kN*m", 1e6, &code2010::Column::M1, nullptr, false},
-    {"L", "m", 1e3, &code2010::Column::L, nullptr, true},
-    {"b", "mm", 1, &code2010::Column::b, nullptr, true},
-    {"h", "mm", 1, &code2010::Column::h, nullptr, true},
-    {"a_s", "mm", 1, &code2010::Column::a_s, nullptr, true},
-    {"concrete", "", 0, nullptr, &code2010::Column::concrete, true},
-    {"steel", "", 0, nullptr, &code2010::Column::steel, true},
+    {Code2010Column::N, figureName(code2010::Figure::N), "kN", 1e3, &code2010::Column::N, nullptr,
+     true},
+    {Code2010Column::M2, figureName(code2010::Figure::M2), "kN*m", 1e6, &code2010::Column::M2,
+     nullptr, true},
+    {Code2010Column::M1, figureName(code2010::Figure::M1), "kN*m", 1e6, &code2010::Column::M1,
+     nullptr, false},
+    {Code2010Column::L, figureName(code2010::Figure::L), "m", 1e3, &code2010::Column::L, nullptr,
+     true},
+    {Code2010Column::b, figureName(code2010::Figure::b), "mm", 1, &code2010::Column::b, nullptr,
+     true},
+    {Code2010Column::h, figureName(code2010::Figure::h), "mm", 1, &code2010::Column::h, nullptr,
+     true},
+    {Code2010Column::a_s, figureName(code2010::Figure::a_s), "mm", 1, &code2010::Column::a_s,
+     nullptr, true},
+    {Code2010Column::concrete, "concrete", "", 0, nullptr, &code2010::Column::concrete, true},
+    {Code2010Column::steel, "steel", "", 0, nullptr, &code2010::Column::steel, true},
 };
+
+// In the order of Code2010Column.
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kCode2010Inputs); ++i)
+        if (static_cast<std::size_t>(kCode2010Inputs[i].column) != i) return false;
+    return true;
+}());
+
+constexpr const Code2010Input& code2010Input(Code2010Column column) {
+    return kCode2010Inputs[static_cast<std::size_t>(column)];
+}
 
 // The column that stands for M2 = M1 when a schedule has no M2.
 inline constexpr std::string_view kEqualMomentsColumn = "M";
@@ -47,7 +75,7 @@ struct Code2010Output {
 };
 
 constexpr Code2010Output figureColumn(code2010::Figure figure) {
-    return {code2010::figureInfo(figure).name, Code2010Cell::Figure, figure};
+    return {figureName(figure), Code2010Cell::Figure, figure};
 }
 
 // The columns after the carried ones and before the fault, in N, N·mm and mm. A figure that has no
