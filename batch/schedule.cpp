@@ -300,28 +300,28 @@ void writeGammaRE(RowTail& tail, std::optional<double> gammaRE) {
 
 class WindowRows : public RowLoop {
   public:
-    WindowRows(const WindowLayout& l, const ScheduleOptions& o)
-        : layout(l),
-          options(o),
-          numbers(kFields.size()),
-          checkNumbers(o.check ? kNumericChecks : 0),
-          checkOptions(o.checkOptions) {}
+    WindowRows(const WindowLayout& layout, const ScheduleOptions& options)
+        : m_layout(layout),
+          m_options(options),
+          m_numbers(kFields.size()),
+          m_checkNumbers(options.check ? kNumericChecks : 0),
+          m_checkOptions(options.checkOptions) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress) override;
 
   private:
-    const WindowLayout& layout;
-    const ScheduleOptions& options;
-    std::vector<std::string_view> fields;
-    std::vector<NumberCache> numbers;
-    std::vector<NumberCache> checkNumbers;
-    checks::CheckOptions checkOptions;
+    const WindowLayout& m_layout;
+    const ScheduleOptions& m_options;
+    std::vector<std::string_view> m_fields;
+    std::vector<NumberCache> m_numbers;
+    std::vector<NumberCache> m_checkNumbers;
+    checks::CheckOptions m_checkOptions;
     // Not const: the compiler would clear the record from a known zero with a slow string store.
-    ColumnDesign blank{};
-    std::optional<checks::ColumnChecks> rowChecks;
-    InputMemo inputs;
-    SeismicTexts seismicTexts;
+    ColumnDesign m_blank{};
+    std::optional<checks::ColumnChecks> m_rowChecks;
+    InputMemo m_inputs;
+    SeismicTexts m_seismicTexts;
 };
 
 std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
@@ -330,6 +330,11 @@ std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) c
 
 void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                      const std::function<void(std::uint64_t rows)>& progress) {
+    const WindowLayout& layout = m_layout;
+    const ScheduleOptions& options = m_options;
+    std::vector<std::string_view>& fields = m_fields;
+    std::vector<NumberCache>& numbers = m_numbers;
+    std::vector<NumberCache>& checkNumbers = m_checkNumbers;
     const bool checking = options.check || options.sheet;
     const bool combinations = layout.combinationField != kUnset;
     InputTexts texts;
@@ -338,23 +343,25 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
     // A fresh record each row, and the row's checks, kept from row to row so that neither is
     // cleared afresh: a cleared record is copied from one that stays clear, and the checks are
     // emptied or replaced.
+    const ColumnDesign& blank = m_blank;
     ColumnDesign record;
+    std::optional<checks::ColumnChecks>& rowChecks = m_rowChecks;
     in.requireFieldCount(layout.width);
     while (in.next(fields)) {
         for (std::size_t input = 0; input < kInputCount; ++input)
             texts[input] = fields[layout.inputField[input]];
         std::optional<double> gammaRE;
         if (combinations && isSeismic(fields[layout.combinationField]))
-            gammaRE = seismicTexts.scale(texts);
+            gammaRE = m_seismicTexts.scale(texts);
 
         std::memcpy(&record, &blank, sizeof record);
-        const CalcOutcome outcome = calculate(record, texts, inputs);
+        const CalcOutcome outcome = calculate(record, texts, m_inputs);
 
         // A faulted row has no checks.
         rowChecks.reset();
         bool gradeWrong = false;
         if (checking && !outcome.fault) {
-            gradeWrong = checkRow(layout.gradeField, fields, record, checkOptions, rowChecks);
+            gradeWrong = checkRow(layout.gradeField, fields, record, m_checkOptions, rowChecks);
             if (gradeWrong || !rowChecks->ok()) ++result.checkFailed;
         }
 
