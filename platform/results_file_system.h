@@ -49,6 +49,14 @@ extern const ErrorNumber kNoResultsFolder;    // no folder for the results file 
 // none.
 QString resultsFolder();
 
+// When `path` is a symbolic link that leads nowhere, the first name along its chain of links that
+// does not exist; empty otherwise.
+QString danglingLinkTarget(const QString& path);
+
+// Whether the drive with `letter` ('A' to 'Z') exists. A system without drive letters has no path
+// that names one, and says yes.
+bool driveExists(QChar letter);
+
 // An open results file; closing it (on destruction) releases the lock.
 class OpenFile {
   public:

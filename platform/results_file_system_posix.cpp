@@ -1,5 +1,6 @@
 // The results file's system calls on POSIX systems: open, flock and fcntl locks, fstat, write,
-// fsync, ftruncate, unlink.
+// fsync, ftruncate, unlink, and readlink for a link that leads nowhere.
+#include <QDir>
 #include <QFile>
 
 #include "results_file_system.h"
@@ -21,6 +22,27 @@ const ErrorNumber kLockedByAnother = EWOULDBLOCK;
 const ErrorNumber kNoCodePage936Form = EILSEQ;
 const ErrorNumber kNoResultsFolder = ENOENT;
 
+namespace {
+
+// What the symbolic link `name` holds; empty when it cannot be read.
+QByteArray linkText(const QByteArray& name) {
+    QByteArray text(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n =
+            ::readlink(name.constData(), text.data(), static_cast<std::size_t>(text.size()));
+        if (n < 0) return {};
+        if (n < text.size()) return text.left(n);
+        text.resize(text.size() * 2);  // perhaps cut short: read it again into more room
+    }
+}
+
+// The folder part of `name` with its slash, or nothing for a name in the current folder.
+QByteArray folderOf(const QByteArray& name) {
+    return name.left(name.lastIndexOf('/') + 1);
+}
+
+}  // namespace
+
 QString resultsFolder() {
     const QString home = qEnvironmentVariable("HOME");
     if (!home.isEmpty()) return home;
@@ -33,6 +55,29 @@ QString resultsFolder() {
         buffer.resize(buffer.size() * 2);
     if (!found || !found->pw_dir || !*found->pw_dir) return {};
     return QFile::decodeName(found->pw_dir);
+}
+
+QString danglingLinkTarget(const QString& path) {
+    QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0) return {};  // it leads somewhere
+    // Along the chain of links to the first name that is missing; a chain that goes round or on
+    // for longer than the system follows is not one that leads nowhere.
+    constexpr int kMostLinks = 40;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        if (::lstat(name.constData(), &st) != 0)
+            return links > 0 && errno == ENOENT ? QDir::cleanPath(QFile::decodeName(name))
+                                                : QString();
+        if (!S_ISLNK(st.st_mode)) return {};
+        const QByteArray target = linkText(name);
+        if (target.isEmpty()) return {};
+        name = target.startsWith('/') ? target : folderOf(name) + target;
+    }
+    return {};
+}
+
+bool driveExists(QChar) {
+    return true;
 }
 
 Reason reasonOf(ErrorNumber number) {
@@ -76,6 +121,25 @@ int fdOf(std::intptr_t native) {
     return static_cast<int>(native);
 }
 
+// The file is opened as it is, or else made anew, so that it is known whether this report made it.
+// Between the two another program may make the file or remove it, so the pair is tried again; a
+// few times only, since a name that neither opens nor can be made (a symbolic link that leads
+// nowhere) would keep them going for ever. Returns the descriptor, or -1 with errno set.
+int openOrMake(const QByteArray& name, int flags, bool& created) {
+    constexpr int kTries = 8;
+    for (int tries = 0; tries < kTries; ++tries) {
+        const int fd = ::open(name.constData(), flags);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        const int made = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
+        if (made >= 0 || errno != EEXIST) {
+            created = made >= 0;
+            return made;
+        }
+    }
+    errno = ENOENT;  // still nothing to open at the name
+    return -1;
+}
+
 }  // namespace
 
 OpenFile::~OpenFile() {
@@ -91,19 +155,10 @@ ErrorNumber OpenFile::open(const QString& path, bool& created) {
     close();
     // Close-on-exec: a child started by the program must not inherit, and so hold, the lock.
     // Non-blocking only so that a pipe without a reader fails instead of freezing the window; it
-    // changes nothing for a regular file. The file is opened as it is, or else made anew, so that
-    // it is known whether this report made it.
-    const QByteArray name = QFile::encodeName(path);
+    // changes nothing for a regular file.
     constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
-    int fd = -1;
-    for (;;) {
-        fd = ::open(name.constData(), kFlags);
-        created = false;
-        if (fd >= 0 || errno != ENOENT) break;
-        fd = ::open(name.constData(), kFlags | O_CREAT | O_EXCL, 0666);
-        created = fd >= 0;
-        if (fd >= 0 || errno != EEXIST) break;  // made by another just now: open that one
-    }
+    created = false;
+    const int fd = openOrMake(QFile::encodeName(path), kFlags, created);
     if (fd < 0) return errno;
     m_native = fd;
     struct stat st {};

@@ -1,6 +1,8 @@
 // The results file's system calls on Windows: CreateFileW, LockFileEx, GetFileSizeEx, WriteFile,
-// FlushFileBuffers, SetEndOfFile, and a delete on close for a file that a failed report made.
+// FlushFileBuffers, SetEndOfFile, a delete on close for a file that a failed report made, and
+// GetLogicalDrives for a drive that is missing.
 #include <QDir>
+#include <QFileInfo>
 
 #include "results_file_system.h"
 
@@ -18,6 +20,16 @@ const ErrorNumber kNoResultsFolder = ERROR_PATH_NOT_FOUND;
 
 QString resultsFolder() {
     return QStringLiteral("d:\\");
+}
+
+QString danglingLinkTarget(const QString& path) {
+    // Qt reads the link's reparse point; exists() follows the link.
+    const QFileInfo link(path);
+    return link.isSymbolicLink() && !link.exists() ? link.symLinkTarget() : QString();
+}
+
+bool driveExists(QChar letter) {
+    return ((GetLogicalDrives() >> (letter.unicode() - u'A')) & 1) != 0;
 }
 
 Reason reasonOf(ErrorNumber number) {

@@ -10,15 +10,17 @@ FakeResultsFile fakeFile;
 namespace korvane::results_file_system {
 
 using test::fakeFile;
+using test::kDiskFull;
+using test::kInputOutput;
+using test::kNoSuchDrive;
+using test::kNoSuchFile;
 
 // POSIX's numbers, so that the texts read as they do on Linux.
 const ErrorNumber kNotARegularFile = 22;
 const ErrorNumber kLockedByAnother = 11;
 const ErrorNumber kNoCodePage936Form = 84;
-const ErrorNumber kNoResultsFolder = 2;
+const ErrorNumber kNoResultsFolder = kNoSuchFile;
 namespace {
-constexpr ErrorNumber kInputOutput = 5;
-constexpr ErrorNumber kDiskFull = 28;
 
 // A failed call, right after which another program appends its bytes when the set-up says so.
 ErrorNumber failWith(ErrorNumber number) {
@@ -29,6 +31,10 @@ ErrorNumber failWith(ErrorNumber number) {
 
 Reason reasonOf(ErrorNumber number) {
     switch (number) {
+        case kNoSuchFile:
+            return Reason::NoSuchFile;
+        case kNoSuchDrive:
+            return Reason::NoSuchDrive;
         case kInputOutput:
             return Reason::InputOutput;
         case kDiskFull:
@@ -42,11 +48,21 @@ QString resultsFolder() {
     return QStringLiteral("/fake");
 }
 
+QString danglingLinkTarget(const QString&) {
+    return fakeFile.danglingLinkTarget;
+}
+
+bool driveExists(QChar letter) {
+    return !fakeFile.missingDrives.contains(letter);
+}
+
 OpenFile::~OpenFile() = default;
 void OpenFile::close() {}
 
 ErrorNumber OpenFile::open(const QString&, bool& created) {
     ++fakeFile.opens;
+    created = false;
+    if (fakeFile.openError != kSuccess) return fakeFile.openError;
     created = !fakeFile.exists;
     fakeFile.exists = true;
     return kSuccess;

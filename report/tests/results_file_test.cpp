@@ -1,7 +1,8 @@
 // The results-file append's decisions, over scripted system calls: after a failed write or flush
 // the file is cut back only while it ends with this report's bytes, a cut-back that fails says
 // that part of the report remains, a file made for a failed first report goes again, and a file
-// that another writer's failed first report removed is opened afresh.
+// that another writer's failed first report removed is opened afresh; an open that fails on a
+// missing drive or through a symbolic link that leads nowhere says so.
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -11,11 +12,13 @@
 
 using namespace korvane;
 using test::fakeFile;
+using test::kDiskFull;
+using test::kInputOutput;
+using test::kNoSuchDrive;
+using test::kNoSuchFile;
 
 namespace {
 
-constexpr int kInputOutput = 5;
-constexpr int kDiskFull = 28;
 constexpr std::size_t kReportBytes = 377;
 const QString kPath = QStringLiteral("/fake/1柱子钢筋计算结果.txt");
 
@@ -166,5 +169,53 @@ INSTANTIATE_TEST_SUITE_P(
               .removed = true,
               .opens = 2}}),
     [](const auto& order) { return std::string(order.param.name); });
+
+// An open that finds nothing at the path names what is missing, when it is a drive (with the
+// command that maps one) or the target of a symbolic link, and otherwise gives the system's reason.
+TEST(OpenFailure, NamesAMissingDriveOrALinksMissingTarget) {
+    const QString onD = QStringLiteral("d:\\1柱子钢筋计算结果.txt");
+    const QString mapD = QStringLiteral("没有 D: 驱动器，可用 subst D: C:\\某文件夹 映射一个");
+    const QString notThere = QStringLiteral("没有那个文件或目录");
+    const auto fails = [](int number, const char* missingDrives = "", const char* linkTarget = "") {
+        test::FakeResultsFile f;
+        f.openError = number;
+        f.missingDrives = QString::fromLatin1(missingDrives);
+        f.danglingLinkTarget = QString::fromUtf8(linkTarget);
+        return f;
+    };
+    const struct {
+        const char* name;
+        QString path;
+        test::FakeResultsFile setUp;
+        QString reason;
+    } cases[] = {
+        {"drive missing", onD, fails(kNoSuchFile, "D"), mapD},
+        {"drive missing, said by the system", onD, fails(kNoSuchDrive, "D"), mapD},
+        {"capital letter, slashes", QStringLiteral("E:/报告/1.txt"), fails(kNoSuchFile, "DE"),
+         QStringLiteral("没有 E: 驱动器，可用 subst E: C:\\某文件夹 映射一个")},
+        {"drive there, folder missing", onD, fails(kNoSuchFile, "E"), notThere},
+        {"no drive letter", kPath, fails(kNoSuchFile, "D"), notThere},
+        {"not a letter before the colon", QStringLiteral("1:\\1.txt"), fails(kNoSuchFile, "D"),
+         notThere},
+        {"another system's drive reason", QStringLiteral("\\\\server\\1.txt"),
+         fails(kNoSuchDrive), QStringLiteral("没有那个驱动器")},
+        {"link to nothing", kPath, fails(kNoSuchFile, "", "/fake/missing/1.txt"),
+         QStringLiteral("这是一个符号链接，它指向的 %1 不存在")
+             .arg(QDir::toNativeSeparators(QStringLiteral("/fake/missing/1.txt")))},
+        {"link, another reason", kPath, fails(kInputOutput, "", "/fake/missing/1.txt"),
+         QStringLiteral("输入/输出错误")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeFile = c.setUp;
+        const std::optional<FileError> error = appendToResultsFile(c.path, "report\r\n");
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->number, c.setUp.openError);
+        EXPECT_EQ(error->description.toStdString(),
+                  (QStringLiteral("无法打开结果文件 ") + QDir::toNativeSeparators(c.path) + u'：' + c.reason)
+                      .toStdString());
+        EXPECT_FALSE(fakeFile.removed);
+    }
+}
 
 }  // namespace
