@@ -392,8 +392,9 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
         rowChecks.reset();
         std::optional<checks::WrongLabel> wrongLabel;
         if (checking && !outcome.fault) {
-            wrongLabel = checkRow(layout.labelFields, fields, checks::columnOf(record), m_checker,
-                                  rowChecks);
+            checks::Column column = checks::columnOf(record);
+            if (gammaRE) column.N_ratio = m_seismicTexts.givenAxialForce();
+            wrongLabel = checkRow(layout.labelFields, fields, column, m_checker, rowChecks);
             if (wrongLabel || !rowChecks->ok()) ++result.checkFailed;
         }
 
@@ -426,11 +427,6 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(
     const std::vector<std::string_view>& fields, std::int64_t line, csv::Writer& out,
     const ScheduleOptions& options) {
     auto layout = std::make_shared<const WindowLayout>(readHeader(fields, line));
-    if (layout->combinationField != kUnset && (options.check || options.sheet))
-        throw csv::Error(line,
-                         "the checks and the sheet do not yet take a seismic combination: "
-                         "leave out the column " +
-                             std::string(kCombinationColumn) + ", or --check and --sheet");
     if (options.sheet)
         options.sheet->begin(options.source, fields, layout->carried,
                              layout->labelFields.grade == kUnset ? fields.size()
