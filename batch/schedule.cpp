@@ -172,9 +172,8 @@ class NumberCache {
 // Room for the check columns of one row: the numbers, the words of `governs` and `side_bars` and
 // the check text, whose longest list of failures with their figures stays well inside it.
 constexpr std::size_t kNumericChecks = 10;
-constexpr std::size_t kCheckTextRoom = 512;
 constexpr std::size_t kCheckRoom =
-    std::size(kCheckColumns) * (1 + kChunk) + checks::kSideBarsTextMax + kCheckTextRoom;
+    std::size(kCheckColumns) * (1 + kChunk) + checks::kSideBarsTextMax + checks::kCheckTextMax;
 
 // A seismic grade: empty for none, or one digit 1 to 4; false for any other text.
 // Blanks around it are skipped, as they are in numbers.
@@ -224,10 +223,7 @@ void writeChecks(RowTail& tail, const checks::ColumnChecks& c, std::vector<Numbe
         }
     }
     tail.separate();
-    if (c.ok())
-        tail.text("ok");
-    else
-        tail.text(checks::checkText(c), kCheckTextRoom);
+    tail.advance(static_cast<std::size_t>(checks::writeCheckText(tail.at(), c) - tail.at()));
 }
 
 // Field i of a completed record; one that the calculation did not write stays empty.

@@ -157,8 +157,8 @@ Checker::Checker(const CheckOptions& options)
 void Checker::chooseLayer(ColumnChecks& c) {
     const Column& column = c.column;
     const double width = column.b - 2 * column.a_s;
-    const std::span<const AllowedCounts> counts = m_layouts.forWidth(width);
-    const std::optional<BarChoice> first = lightestLayer(counts, width, c.As_req);
+    const WidthLayers& layers = m_layouts.forWidth(width);
+    const std::optional<BarChoice> first = layers.lightest(c.As_req);
     if (!first) {
         fail(c, Failure::BarsDoNotFit);
         c.rhoRequired = 2 * c.As_req / c.area;
@@ -178,7 +178,7 @@ void Checker::chooseLayer(ColumnChecks& c) {
         while (!triedTrial.fails(Failure::SteelRatio)) {
             const bool aboveFloor = tried.area >= floor;
             const std::optional<BarChoice> next =
-                lightestLayer(counts, width, aboveFloor ? tried.area : floor, aboveFloor);
+                layers.lightest(aboveFloor ? tried.area : floor, aboveFloor);
             if (!next || !(next->area > tried.area)) break;
             const Trial nextTrial = trial(c, next->area);
             if (!nextTrial.failures) {
