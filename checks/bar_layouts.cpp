@@ -94,17 +94,17 @@ WidthLayers::WidthLayers(double width, std::span<const double> diameters)
         const double ky = y.count * y.diameter * y.diameter;
         return kx < ky || (kx == ky && x.count < y.count);
     });
+    for (const BarChoice& layer : m_byArea) m_areas.push_back(layer.area);
 }
 
 std::optional<BarChoice> WidthLayers::lightest(double required, bool strictly) const {
     if (m_byArea.empty()) return lightestLayer(m_counts, m_width, required, strictly);
     if (!std::isfinite(required)) return std::nullopt;
-    const auto light = [&](const BarChoice& layer) {
-        return strictly ? !(layer.area > required) : !(layer.area >= required);
-    };
-    const auto found = std::partition_point(m_byArea.begin(), m_byArea.end(), light);
-    if (found == m_byArea.end()) return std::nullopt;
-    return *found;
+    const auto light = [&](double area) { return strictly ? !(area > required) : area < required; };
+    const auto found = static_cast<std::size_t>(
+        std::partition_point(m_areas.begin(), m_areas.end(), light) - m_areas.begin());
+    if (found == m_byArea.size()) return std::nullopt;
+    return m_byArea[found];
 }
 
 BarLayouts::BarLayouts(std::span<const double> diameters)

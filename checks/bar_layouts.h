@@ -63,6 +63,7 @@ class WidthLayers {
     double m_width = 0;
     std::vector<AllowedCounts> m_counts;
     std::vector<BarChoice> m_byArea;  // lightest first, fewer bars first on equal areas
+    std::vector<double> m_areas;      // their areas, which the search reads
 };
 
 // The allowed layers of the widths seen, one set of diameters for all. A schedule has a few dozen

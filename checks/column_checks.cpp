@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "column_of.h"
@@ -102,6 +103,16 @@ double outOfPlaneFloor(const ColumnChecks& c) {
 
 // The figure of the checks, by its output column's name, that single precision cannot hold.
 std::optional<Unfit> beyondSingle(const ColumnChecks& c) {
+    // The usual column's figures are all well inside the range, which their sum tells at once
+    // (and a NaN among them makes it NaN).
+    constexpr double kSingleMax = std::numeric_limits<float>::max();
+    double sum = std::fabs(c.As_min) + std::fabs(c.As_req) + std::fabs(c.mu_N);
+    if (c.bars) sum += c.bars->count + c.bars->area;
+    if (c.sideBars) sum += c.sideBars->count;
+    for (const std::optional<double>* v : {&c.rho, &c.Nu, &c.rhoRequired, &c.NuRequired})
+        if (*v) sum += std::fabs(**v);
+    if (c.capacity) sum += std::fabs(c.capacity->ratio);
+    if (sum < kSingleMax / 2) return std::nullopt;
     const CheckFigures f = figures(c);
     const std::pair<std::string_view, const std::optional<float>*> shown[] = {
         {"As_min", &f.As_min},         {"As_req", &f.As_req},
@@ -117,9 +128,8 @@ std::optional<Unfit> beyondSingle(const ColumnChecks& c) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Unfit> unfitness(const Column& c) {
+// The first reason why `c` cannot be checked, named as unfitness() says, or none.
+[[gnu::noinline]] std::optional<Unfit> unfitnessOf(const Column& c) {
     const std::pair<std::string_view, double> figures[] = {
         {"N", c.N},   {"N", c.N_ratio}, {"e", c.e},         {"L", c.L},           {"b", c.b},
         {"h", c.h},   {"h0", c.h0},       {"a_s", c.a_s},       {"fc", c.fc},
@@ -137,6 +147,21 @@ std::optional<Unfit> unfitness(const Column& c) {
     if (!(c.xi_b > 0 && c.xi_b < c.beta1))
         return Unfit{Defect::OutsideRange, "xi_b", c.xi_b, "beta1", c.beta1};
     return std::nullopt;
+}
+
+
+}  // namespace
+
+std::optional<Unfit> unfitness(const Column& c) {
+    // The usual column, every figure finite and in range, is told at once: a product with zero
+    // is zero for every finite figure and NaN for the others.
+    const double zeroIfFinite = 0 * c.N + 0 * c.N_ratio + 0 * c.e + 0 * c.L + 0 * c.b + 0 * c.h +
+                                0 * c.h0 + 0 * c.a_s + 0 * c.fc + 0 * c.fy + 0 * c.fy_prime +
+                                0 * c.fy_axial + 0 * c.alpha1 + 0 * c.beta1 + 0 * c.xi_b + 0 * c.As;
+    if (zeroIfFinite == 0 && c.N > 0 && c.b > 0 && c.h > 0 && c.fc > 0 && c.fy > 0 && c.L >= 0 &&
+        c.a_s >= 0 && c.a_s < c.h / 2 && c.xi_b > 0 && c.xi_b < c.beta1)
+        return std::nullopt;
+    return unfitnessOf(c);
 }
 
 double axialCapacity(const ColumnChecks& c, double As) {
