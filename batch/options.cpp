@@ -73,7 +73,7 @@ constexpr OptionInfo kOptions[] = {
      "After the other columns the output holds\n"
      "  {code 2010 outputs}\n"
      "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
-     "small), then fault. Not yet with --check or --sheet."},
+     "small), then fault, and with --check the check columns."},
     {Option::Help, "--help", "", std::nullopt, "", "show this help and exit"},
     {Option::Version, "--version", "", std::nullopt, "", "show the version and exit"},
 };
@@ -140,12 +140,6 @@ std::string codeYears() {
         text += std::string(code.year) + " for " + std::string(code.code);
     }
     return text;
-}
-
-std::string_view yearOf(Method method) {
-    for (const CodeMethod& code : kCodeMethods)
-        if (code.method == method) return code.year;
-    return {};
 }
 
 // The option that args[i] gives, with its value in both of its forms (the one compared and the
@@ -233,10 +227,6 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
         return UsageError{"--bars is for the checks: give --check or --sheet with it"};
     if (run.structure && !run.check && !run.sheet)
         return UsageError{"--structure is for the checks: give --check or --sheet with it"};
-    if (run.method == Method::Window) return std::nullopt;
-    const std::string code = "--code " + std::string(yearOf(run.method));
-    if (run.check) return UsageError{"--check does not yet work with " + code};
-    if (run.sheet) return UsageError{"--sheet does not yet work with " + code};
     return std::nullopt;
 }
 
