@@ -20,7 +20,7 @@
 namespace korvane::batch {
 namespace {
 
-enum class Option { Check, Sheet, Bars, Jobs, Code, Help, Version };
+enum class Option { Check, Sheet, Bars, Jobs, Lenient, Code, Help, Version };
 
 struct OptionInfo {
     Option option;
@@ -54,6 +54,13 @@ constexpr OptionInfo kOptions[] = {
     {Option::Jobs, "--jobs", "N", "N", "a number of threads",
      "calculate on N threads (default: one a processor core available);\n"
      "the output is the same, row for row, as with --jobs 1"},
+    {Option::Lenient, "--lenient", "", "", "",
+     "read each cell as the window reads its box, as the tool did before:\n"
+     "\"3,000\" as 3, an empty cell or a text as 0, no test of N and M, and\n"
+     "blank rows calculated. Without it a cell holds a number only when all\n"
+     "of it is one (full-width digits read too), any other is its row's\n"
+     "fault; N must be above 0, M is taken by its magnitude, and rows with\n"
+     "every cell empty are skipped."},
     {Option::Code, "--code", "YEAR", "YEAR", "the year of a code",
      "design by the code of YEAR in place of the window's method; YEAR is\n"
      "{code years}, whose schedule has the columns\n"
@@ -191,6 +198,9 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.method = *method;
             return std::nullopt;
         }
+        case Option::Lenient:
+            run.lenient = true;
+            return std::nullopt;
         case Option::Help:
         case Option::Version:
             break;

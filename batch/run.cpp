@@ -90,6 +90,7 @@ ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, Sheet
     ScheduleOptions options;
     options.method = run.method;
     options.check = run.check;
+    options.lenient = run.lenient;
     if (run.bars) options.checkOptions.barDiameters = *run.bars;
     options.sheet = sheet;
     options.source = input.name;
