@@ -55,8 +55,9 @@ std::optional<std::string> foldedForms(std::string_view text) {
                 continue;
             }
         }
-        const auto other = std::find_if(kOtherForms.begin(), kOtherForms.end(),
-                                        [&](const Folding& f) { return text.substr(i).starts_with(f.utf8); });
+        const auto other =
+            std::find_if(kOtherForms.begin(), kOtherForms.end(),
+                         [&](const Folding& f) { return text.substr(i).starts_with(f.utf8); });
         if (other != kOtherForms.end()) {
             folded += other->ascii;
             changed = true;
@@ -89,7 +90,8 @@ bool isRadixInteger(std::string_view text) {
         return std::all_of(digits.begin(), digits.end(),
                            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
     if (radix == 'O')
-        return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '7'; });
+        return std::all_of(digits.begin(), digits.end(),
+                           [](char c) { return c >= '0' && c <= '7'; });
     return false;
 }
 
@@ -133,7 +135,8 @@ bool hasThousandsSeparators(std::string_view text) {
 // 0,55: the point written as a comma.
 bool hasDecimalComma(std::string_view text) {
     const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos || text.find_first_of(",.", comma + 1) != std::string_view::npos)
+    if (comma == std::string_view::npos ||
+        text.find_first_of(",.", comma + 1) != std::string_view::npos)
         return false;
     std::string asPoint(text);
     asPoint[comma] = '.';
@@ -141,10 +144,10 @@ bool hasDecimalComma(std::string_view text) {
 }
 
 // The error values that Excel writes in place of a formula's result.
-constexpr std::string_view kExcelErrors[] = {
-    "#DIV/0!", "#N/A",    "#NAME?",   "#NULL!",  "#NUM!",         "#REF!",    "#VALUE!",
-    "#SPILL!", "#CALC!",  "#FIELD!",  "#BUSY!",  "#GETTING_DATA", "#BLOCKED!", "#CONNECT!",
-    "#UNKNOWN!"};
+constexpr std::string_view kExcelErrors[] = {"#DIV/0!",   "#N/A",      "#NAME?",   "#NULL!",
+                                             "#NUM!",     "#REF!",     "#VALUE!",  "#SPILL!",
+                                             "#CALC!",    "#FIELD!",   "#BUSY!",   "#GETTING_DATA",
+                                             "#BLOCKED!", "#CONNECT!", "#UNKNOWN!"};
 
 bool isExcelError(std::string_view text) {
     return std::any_of(std::begin(kExcelErrors), std::end(kExcelErrors), [&](std::string_view e) {

@@ -52,7 +52,7 @@ HeaderColumn headerColumn(std::string_view field, TextEncoding encoding) {
 std::string unitKey(std::string_view unit) {
     constexpr std::array<std::string_view, 4> kJoins{"\xC2\xB7", "\xE2\x8B\x85", "\xE2\x80\xA2",
                                                      "\xE2\x80\x94"};  // · ⋅ • —
-    constexpr std::string_view kSquared = "\xC2\xB2";                   // ²
+    constexpr std::string_view kSquared = "\xC2\xB2";                  // ²
     std::string key;
     while (!unit.empty()) {
         const auto join = std::find_if(kJoins.begin(), kJoins.end(),
@@ -84,9 +84,9 @@ constexpr UnitSynonym kUnitSynonyms[] = {{"N/mm2", "MPa"}, {"", "1"}};
 bool isUnitOf(std::string_view given, std::string_view unit) {
     const std::string key = unitKey(given);
     if (key == unitKey(unit)) return true;
-    return std::any_of(std::begin(kUnitSynonyms), std::end(kUnitSynonyms), [&](const UnitSynonym& s) {
-        return s.unit == unit && key == unitKey(s.synonym);
-    });
+    return std::any_of(
+        std::begin(kUnitSynonyms), std::end(kUnitSynonyms),
+        [&](const UnitSynonym& s) { return s.unit == unit && key == unitKey(s.synonym); });
 }
 
 }  // namespace
@@ -94,10 +94,7 @@ bool isUnitOf(std::string_view given, std::string_view unit) {
 ScheduleHeader::ScheduleHeader(const std::vector<std::string_view>& headerFields,
                                std::int64_t headerLine, TextEncoding textEncoding,
                                char fieldSeparator)
-    : fields(headerFields),
-      line(headerLine),
-      encoding(textEncoding),
-      separator(fieldSeparator) {
+    : fields(headerFields), line(headerLine), encoding(textEncoding), separator(fieldSeparator) {
     columns.reserve(fields.size());
     for (const std::string_view field : fields) columns.push_back(headerColumn(field, encoding));
 }

@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,8 +35,8 @@ struct ScheduleLayout {
     virtual ~ScheduleLayout() = default;
     virtual std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const = 0;
 
-    std::size_t width = 0;                        // the header's fields, which every row has
-    char separator = ',';                         // between the fields of the schedule
+    std::size_t width = 0;                       // the header's fields, which every row has
+    char separator = ',';                        // between the fields of the schedule
     TextEncoding encoding = TextEncoding::Utf8;  // of the schedule's texts
 
     // Sets a reader of the rows after the header to the schedule's shape.

@@ -21,7 +21,8 @@ std::size_t characterLength(std::string_view text, std::size_t at, TextEncoding 
     if (lead < 0x80) return 1;
     if (encoding == TextEncoding::Utf8) {
         std::size_t n = 1;
-        while (at + n < text.size() && n < 4 && isContinuation(static_cast<unsigned char>(text[at + n])))
+        while (at + n < text.size() && n < 4 &&
+               isContinuation(static_cast<unsigned char>(text[at + n])))
             ++n;
         return n;
     }
@@ -37,7 +38,8 @@ bool isAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-TextEncoding schedulesEncoding(const std::vector<std::string_view>& header, std::string_view ahead) {
+TextEncoding schedulesEncoding(const std::vector<std::string_view>& header,
+                               std::string_view ahead) {
     // Texts are weighed one by one, since a schedule may be put together from files of both
     // encodings; a short GBK text, one or two characters, is UTF-8 by chance fairly often, so one
     // such is not enough to call a schedule UTF-8. Up to the last line end, so that no character
@@ -73,7 +75,7 @@ std::string displayText(std::string_view text, TextEncoding encoding) {
 }
 
 const std::vector<std::string_view>& ShownRow::fields(const std::vector<std::string_view>& fields,
-                                                     TextEncoding encoding) {
+                                                      TextEncoding encoding) {
     const bool asGiven = std::all_of(fields.begin(), fields.end(), [&](std::string_view f) {
         return isAscii(f) || (encoding == TextEncoding::Utf8 && sys::isUtf8(f));
     });

@@ -1,7 +1,7 @@
 // The texts of a schedule as the tool shows them. The CSV output keeps a schedule's bytes, whatever
 // their encoding; the sheet and the messages are UTF-8. A schedule saved as CSV by Excel on Chinese
-// Windows is GBK: a schedule whose first texts are mostly not UTF-8 is read as GB18030, GBK's superset,
-// through the system's converter.
+// Windows is GBK: a schedule whose first texts are mostly not UTF-8 is read as GB18030, GBK's
+// superset, through the system's converter.
 #pragma once
 
 #include <array>

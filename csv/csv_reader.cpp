@@ -48,7 +48,8 @@ void Reader::start() {
     if (m_byteOrderMark) m_begin = 3;
     std::size_t lineEnd = m_begin;
     for (;;) {
-        const auto* lf = static_cast<const char*>(std::memchr(m_data + lineEnd, '\n', m_end - lineEnd));
+        const auto* lf =
+            static_cast<const char*>(std::memchr(m_data + lineEnd, '\n', m_end - lineEnd));
         if (lf || m_end - m_begin > kMaxRecordBytes) {
             lineEnd = lf ? static_cast<std::size_t>(lf - m_data) : m_end;
             break;

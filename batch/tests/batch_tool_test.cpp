@@ -211,8 +211,8 @@ TEST(BatchTool, RowsBeforeALateErrorOnSeveralThreads) {
         input += fault ? faulted : kDefaults;
         input += '\n';
         expected += label;
-        expected += fault ? kFaultCells + "line " + std::to_string(row + 1) + ": N is empty"
-                          : kOutDefaults;
+        expected +=
+            fault ? kFaultCells + "line " + std::to_string(row + 1) + ": N is empty" : kOutDefaults;
         expected += '\n';
     }
     input += "bad," + kDefaults + ",extra\n";

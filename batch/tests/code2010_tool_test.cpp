@@ -215,12 +215,10 @@ TEST(Code2010Tool, HeaderRules) {
         const char* header;
         std::string message;
     } cases[] = {
-        {"N,M2,L,b,h,a_s,concrete",
-         "<stdin>:1: the header lacks the input column(s) steel" + needs +
-             "N,M2,L,b,h,a_s,concrete\n"},
-        {"N,M1,L,b,h,a_s,concrete,steel",
-         "<stdin>:1: the header lacks the input column(s) M2" + needs +
-             "N,M1,L,b,h,a_s,concrete,steel\n"},
+        {"N,M2,L,b,h,a_s,concrete", "<stdin>:1: the header lacks the input column(s) steel" +
+                                        needs + "N,M2,L,b,h,a_s,concrete\n"},
+        {"N,M1,L,b,h,a_s,concrete,steel", "<stdin>:1: the header lacks the input column(s) M2" +
+                                              needs + "N,M1,L,b,h,a_s,concrete,steel\n"},
         {"N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b",
          "<stdin>:1: the header lacks the input column(s) concrete, steel" + needs +
              "N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b\n"},
