@@ -187,7 +187,7 @@ constexpr std::size_t kQuotedBytes = 40;
 
 }  // namespace
 
-CellNumber readCellNumber(std::string_view cell, TextEncoding encoding, std::string& folded) {
+CellNumber readOtherCell(std::string_view cell, TextEncoding encoding, std::string& folded) {
     std::string_view text = trimmedBlanks(cell);
     if (!isAscii(text)) {
         std::optional<std::string> ascii = foldedForms(displayText(text, encoding));
@@ -213,12 +213,6 @@ void CellFaults::add(std::string_view column, std::string_view cell, CellProblem
     m_text += shortened(cell, m_encoding, kQuotedBytes);
     m_text += '"';
     m_text += problemText(problem);
-}
-
-std::string_view RowCells::number(std::size_t i, std::string_view name, std::string_view cell) {
-    const CellNumber read = readCellNumber(cell, m_encoding, m_folded[i]);
-    m_faults.add(name, cell, read.problem);
-    return read.text;
 }
 
 bool isBlankRow(const std::vector<std::string_view>& fields) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lenient_number.h"
 #include "schedule_text.h"
 
 namespace korvane::batch {
@@ -31,9 +32,19 @@ struct CellNumber {
     CellProblem problem = CellProblem::None;
 };
 
+// readCellNumber (below) for any cell but the usual one, a short plain decimal, which it takes at
+// once.
+CellNumber readOtherCell(std::string_view cell, TextEncoding encoding, std::string& folded);
+
 // Reads `cell`, a text of a schedule in `encoding`. A cell with full-width forms gets its ASCII
 // text in `folded`, which the result then views until `folded` changes.
-CellNumber readCellNumber(std::string_view cell, TextEncoding encoding, std::string& folded);
+inline CellNumber readCellNumber(std::string_view cell, TextEncoding encoding,
+                                 std::string& folded) {
+    // Digits with at most one point, eight characters at most, as the calculation's own first
+    // reading finds them: a number when a digit is among them.
+    if (lenient::shortDigits(cell).plain && cell != ".") return {cell, CellProblem::None};
+    return readOtherCell(cell, encoding, folded);
+}
 
 // The faults of one row's cells, which the row's fault column then holds together:
 // "line 4: N: "3,000" is not a number (thousands separators are not read); M is empty".
@@ -67,7 +78,11 @@ class RowCells {
     void startRow() { m_faults.clear(); }
     // The number text of the cell of input `i`, called `name`; an empty text, with the cell's
     // fault kept, when it is not a number. The text stays valid until the next row.
-    std::string_view number(std::size_t i, std::string_view name, std::string_view cell);
+    std::string_view number(std::size_t i, std::string_view name, std::string_view cell) {
+        const CellNumber read = readCellNumber(cell, m_encoding, m_folded[i]);
+        if (read.problem != CellProblem::None) m_faults.add(name, cell, read.problem);
+        return read.text;
+    }
     // Whether a cell of the row is not a number, and the row's fault then, on `line`.
     bool faulted() const { return !m_faults.empty(); }
     std::string fault(std::int64_t line) const { return m_faults.text(line); }

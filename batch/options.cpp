@@ -360,7 +360,9 @@ constexpr std::string_view kAbout =
     "\n"
     "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
     "the results as CSV to standard output. The first row is the header; it names each input\n"
-    "column exactly once, in any order:\n";
+    "column exactly once, in any order, with blanks around the name and its unit in\n"
+    "parentheses after it if you like (\"N (kN)\"; a header with semicolons and no comma is\n"
+    "read with semicolons):\n";
 constexpr std::string_view kBeforeOutputs =
     "Each row gets a fresh calculation. The output holds the other columns as they are, then\n";
 constexpr std::string_view kAfterOutputs =

@@ -89,6 +89,10 @@ bool isUnitOf(std::string_view given, std::string_view unit) {
         [&](const UnitSynonym& s) { return s.unit == unit && key == unitKey(s.synonym); });
 }
 
+// What a missing-column message adds when the first row has none of the names at all.
+constexpr std::string_view kNotAHeader =
+    "; the first row must be the header (a title row above it is not read)";
+
 }  // namespace
 
 ScheduleHeader::ScheduleHeader(const std::vector<std::string_view>& headerFields,
@@ -149,10 +153,14 @@ void requireColumns(std::span<const std::string_view> names, std::span<const std
                     const ScheduleHeader& header, std::string_view more) {
     std::string missing;
     std::string all;
+    std::size_t found = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!all.empty()) all += ',';
         all += names[i];
-        if (fields[i] != kUnset) continue;
+        if (fields[i] != kUnset) {
+            ++found;
+            continue;
+        }
         if (!missing.empty()) missing += ", ";
         missing += names[i];
     }
@@ -164,7 +172,8 @@ void requireColumns(std::span<const std::string_view> names, std::span<const std
     }
     throw csv::Error(header.line, "the header lacks the input column(s) " + missing +
                                       "; it needs each of " + all + " once" + std::string(more) +
-                                      "; it has " + has);
+                                      "; it has " + has +
+                                      (found == 0 ? std::string(kNotAHeader) : std::string()));
 }
 
 }  // namespace korvane::batch

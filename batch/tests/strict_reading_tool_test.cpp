@@ -155,6 +155,11 @@ TEST(StrictReading, HeaderForms) {
          "<stdin>:1: the header lacks the input column(s) N; it needs each of "
          "N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b once; it has "
          "\xE6\x9F\xB1\xE5\x8F\xB7,\xE8\xBD\xB4\xE5\x8A\x9B,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b\n"},
+        {"\xE6\x9F\x90\xE5\xB7\xA5\xE7\xA8\x8B", ",,,,,,,,,,",  // 某工程: a title row
+         "<stdin>:1: the header lacks the input column(s) N, M, L, b, h, fc, fy, a_s, eps_u, Es, "
+         "zeta_b; it needs each of N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b once; it has "
+         "\xE6\x9F\x90\xE5\xB7\xA5\xE7\xA8\x8B,,,,,,,,,,,; the first row must be the header (a "
+         "title row above it is not read)\n"},
         {"id", "N (kN),N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b",
          "<stdin>:1: the header has column N twice (fields 2 and 3)\n"},
     };
@@ -171,7 +176,7 @@ TEST(StrictReading, HeaderForms) {
     }
     // A GBK header that lacks a column is named in UTF-8.
     const ToolRun gbk = runTool({}, "\xD6\xF9\xBA\xC5,\xD6\xE1\xC1\xA6\n");
-    EXPECT_NE(gbk.err.find("it has \xE6\x9F\xB1\xE5\x8F\xB7,\xE8\xBD\xB4\xE5\x8A\x9B\n"),
+    EXPECT_NE(gbk.err.find("it has \xE6\x9F\xB1\xE5\x8F\xB7,\xE8\xBD\xB4\xE5\x8A\x9B;"),
               std::string::npos)
         << gbk.err;
 }
