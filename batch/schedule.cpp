@@ -392,7 +392,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                     const std::string shownFault = displayText(*refused, layout.encoding);
                     const auto& shownFields = m_shown.fields(fields, layout.encoding);
                     options.sheet->row({result.rows + 1, shownFields,
-                                        m_shown.texts(texts, layout.inputField), record,
+                                        m_shown.texts(texts, layout.inputField), m_blank,
                                         CalcOutcome{}, nullptr, false, shownFault});
                 }
                 if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
@@ -503,7 +503,11 @@ std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer
         throw csv::Error(1, "the input is empty; the first row must be the header");
     // Excel on Windows takes a UTF-8 file for one in the ANSI code page without its mark.
     if (in.byteOrderMark()) out.rows(kByteOrderMark);
-    const ScheduleHeader header(fields, in.line(), schedulesEncoding(fields, in.buffered()),
+    // The encoding is judged on the input's first bytes, which every run reads alike.
+    const std::size_t firstBytes = static_cast<std::size_t>(
+        std::min<std::uint64_t>(csv::Reader::kFirstBytes, in.bytesConsumed()));
+    const std::string_view ahead = in.buffered().substr(0, csv::Reader::kFirstBytes - firstBytes);
+    const ScheduleHeader header(fields, in.line(), schedulesEncoding(fields, ahead),
                                 in.separator());
     if (options.method == Method::Code2010) return startCode2010Schedule(header, out, options);
     return startWindowSchedule(header, out, options);

@@ -57,6 +57,8 @@ void Reader::start() {
         lineEnd = m_end;
         if (!refill(lineEnd, unused)) break;
     }
+    while (m_consumedBefore + m_end < kFirstBytes && refill(lineEnd, unused)) {
+    }
     const std::string_view line(m_data + m_begin, lineEnd - m_begin);
     if (line.find(',') == std::string_view::npos && line.find(';') != std::string_view::npos)
         m_separator = ';';

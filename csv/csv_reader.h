@@ -47,6 +47,11 @@ class Reader {
     // The bytes asked of the source at a time, unless the reader is given another size.
     static constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
+    // The input's first bytes, or all of it when shorter, are read before its first record is
+    // returned, so that a look at them (buffered() after the header) is the same whatever sizes
+    // the source's reads come in.
+    static constexpr std::size_t kFirstBytes = std::size_t{1} << 16;
+
     explicit Reader(ByteSource& source, std::size_t chunkSize = kChunkBytes);
 
     // A reader of a part of a larger input, already in memory, that starts at a record on line

@@ -10,6 +10,14 @@ namespace korvane::sys {
 namespace {
 
 constexpr UINT kGb18030 = 54936;
+constexpr UINT kCodePage936 = 936;
+
+// GB18030 where the system has it, as Windows has; otherwise code page 936, GBK, which Excel
+// writes and which every Chinese text of a schedule is in (Wine, for one, has no GB18030 table).
+UINT chineseCodePage() {
+    static const UINT codePage = IsValidCodePage(kGb18030) ? kGb18030 : kCodePage936;
+    return codePage;
+}
 
 // The UTF-16 form of `text` in `codePage`, refusing any byte sequence that is not of it.
 std::optional<std::wstring> toWide(UINT codePage, std::string_view text) {
@@ -33,7 +41,7 @@ bool isUtf8(std::string_view text) {
 }
 
 std::optional<std::string> gb18030ToUtf8(std::string_view text) {
-    const std::optional<std::wstring> wide = toWide(kGb18030, text);
+    const std::optional<std::wstring> wide = toWide(chineseCodePage(), text);
     if (!wide) return std::nullopt;
     if (wide->empty()) return std::string();
     const auto length = static_cast<int>(wide->size());

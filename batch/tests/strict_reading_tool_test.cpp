@@ -230,6 +230,25 @@ TEST(StrictReading, GbkScheduleThroughTheSheet) {
     std::filesystem::remove(sheet);
 }
 
+// A GBK schedule whose header is ASCII is known by its rows, as a whole: 楼 alone is C2 A5 in GBK,
+// which is UTF-8 too (¥), and is shown as the rest of its schedule is read.
+TEST(StrictReading, GbkRowsUnderAnAsciiHeader) {
+    const std::string floor = "\xC2\xA5";                     // 楼
+    const std::string basement = "\xB5\xD8\xCF\xC2\xCA\xD2";  // 地下室
+    const std::string mark = "\xD6\xF9\xBA\xC5";              // 柱号
+    const std::string schedule = "column,floor," + kHeader + "\n" + mark + "," + floor + "," +
+                                 kDefaults + "\nC2," + basement + "," + kDefaults + "\n";
+    const std::filesystem::path sheet = scratchPath("gbk-rows.html");
+    const ToolRun run = runTool({"--sheet", sheet.string()}, schedule);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string html = slurp(sheet);
+    for (const char* text :
+         {"\xE6\xA5\xBC", "\xE5\x9C\xB0\xE4\xB8\x8B\xE5\xAE\xA4", "\xE6\x9F\xB1\xE5\x8F\xB7"})
+        EXPECT_NE(html.find(text), std::string::npos) << text;
+    EXPECT_EQ(html.find("\xC2\xA5"), std::string::npos);  // no ¥
+    std::filesystem::remove(sheet);
+}
+
 // A UTF-8 schedule with a byte-order mark gives output with one, on every thread count, and the
 // sheet reads its Chinese as it is.
 TEST(StrictReading, ByteOrderMarkKept) {
