@@ -108,6 +108,19 @@ TEST(StrictReading, EdgeScheduleRowByRow) {
     EXPECT_EQ(rows.at("E10")[2], "3000500");  // 3000．5
 }
 
+// In a seismic combination M is taken by its magnitude too, times γRE, and keeps its sign.
+TEST(StrictReading, NegativeMomentInASeismicCombination) {
+    const std::string header = "id,combination," + kHeader + "\n";
+    const std::string rest = kDefaults.substr(std::string("3000,300").size());
+    const ToolRun negative = runTool({}, header + "A,seismic,3000,-300" + rest + "\n");
+    const ToolRun positive = runTool({}, header + "A,seismic,3000,300" + rest + "\n");
+    ASSERT_EQ(positive.status, 0) << positive.err;
+    EXPECT_EQ(negative.status, 0) << negative.err;
+    const std::size_t m = positive.out.find(",240000000,");
+    ASSERT_NE(m, std::string::npos) << positive.out;
+    EXPECT_EQ(negative.out, positive.out.substr(0, m + 1) + "-" + positive.out.substr(m + 1));
+}
+
 // Rows whose every cell is empty or blank are left out, by either method; with --lenient they are
 // calculated as before.
 TEST(StrictReading, BlankRowsLeftOut) {
