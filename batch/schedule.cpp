@@ -15,15 +15,13 @@
 #include <vector>
 
 #include "calculation.h"
-#include "cell_reading.h"
 #include "column_checks.h"
 #include "column_design.h"
-#include "design.h"
-#include "lenient_number.h"
 #include "number_text.h"
 #include "schedule_layout.h"
 #include "seismic.h"
 #include "sheet.h"
+#include "window_cells.h"
 
 namespace korvane::batch {
 
@@ -281,13 +279,6 @@ struct WindowLayout : ScheduleLayout {
     std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
 };
 
-// The unit that each input is typed in, in the order of the names.
-constexpr std::array<std::string_view, kInputCount> kInputUnits = [] {
-    std::array<std::string_view, kInputCount> units{};
-    for (std::size_t i = 0; i < kInputCount; ++i) units[i] = kInputs[i].unit;
-    return units;
-}();
-
 WindowLayout readHeader(const ScheduleHeader& header) {
     FoundColumns found = findColumns(header, kInputNames, kInputUnits);
     requireColumns(kInputNames, found.fields, header);
@@ -327,17 +318,12 @@ class WindowRows : public RowLoop {
           m_numbers(kFields.size()),
           m_checkNumbers(options.check ? kNumericChecks : 0),
           m_checkOptions(options.checkOptions),
-          m_cells(layout.encoding, kInputCount) {}
+          m_cells(layout.encoding) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress) override;
 
   private:
-    // The inputs of a row read strictly into `texts`, with the tool's own checks: N is a
-    // compression, and M is taken by its magnitude. The fault that refuses the row, if any;
-    // `negativeM` says whether M's sign was taken off.
-    std::optional<std::string> readStrictly(std::int64_t line, InputTexts& texts, bool& negativeM);
-
     const WindowLayout& m_layout;
     const ScheduleOptions& m_options;
     std::vector<std::string_view> m_fields;
@@ -349,7 +335,7 @@ class WindowRows : public RowLoop {
     std::optional<checks::ColumnChecks> m_rowChecks;
     InputMemo m_inputs;
     SeismicTexts m_seismicTexts;
-    RowCells m_cells;
+    WindowCells m_cells;
     ShownRow m_shown;
 };
 
@@ -381,7 +367,8 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
         bool negativeM = false;
         if (strict) {
             if (isBlankRow(fields)) continue;
-            if (std::optional<std::string> refused = readStrictly(in.line(), texts, negativeM)) {
+            if (std::optional<std::string> refused =
+                    m_cells.read(fields, layout.inputField, in.line(), texts, negativeM)) {
                 writeCarried(out, fields, layout.carried);
                 writeRefused(out, *refused, options.check, combinations);
                 ++result.faulted;
@@ -443,23 +430,6 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             for (NumberCache& cache : checkNumbers) cache.endTrial();
         }
     }
-}
-
-std::optional<std::string> WindowRows::readStrictly(std::int64_t line, InputTexts& texts,
-                                                    bool& negativeM) {
-    m_cells.startRow();
-    for (std::size_t input = 0; input < kInputCount; ++input)
-        texts[input] =
-            m_cells.number(input, kInputNames[input], m_fields[m_layout.inputField[input]]);
-    if (m_cells.faulted()) return m_cells.fault(line);
-    std::string_view& n = texts[indexOf(Input::N)];
-    if (!(readLenient(n) > 0))
-        return code2010::describe(
-            {code2010::FaultKind::NotPositive, std::string(kInputNames[indexOf(Input::N)])});
-    std::string_view& m = texts[indexOf(Input::M)];
-    negativeM = m.front() == '-';
-    if (negativeM) m.remove_prefix(1);
-    return std::nullopt;
 }
 
 }  // namespace
