@@ -16,11 +16,12 @@
 #include "schedule.h"
 #include "schedule_2010.h"
 #include "seismic.h"
+#include "workbook_io.h"
 
 namespace korvane::batch {
 namespace {
 
-enum class Option { Check, Sheet, Bars, Jobs, Code, Help, Version };
+enum class Option { Check, Sheet, Bars, Jobs, Code, Output, Worksheet, Help, Version };
 
 struct OptionInfo {
     Option option;
@@ -65,6 +66,15 @@ constexpr OptionInfo kOptions[] = {
      "  {code 2010 outputs}\n"
      "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
      "small), then fault. Not yet with --check or --sheet."},
+    {Option::Output, "--output", "FILE", "FILE", "a file name",
+     "write the results to FILE in place of standard output: as an Excel\n"
+     "workbook when FILE ends in .xlsx (a frozen header row with the units,\n"
+     "faults and failed checks filled in colour, with --check the check\n"
+     "texts in Chinese beside the English), otherwise as CSV"},
+    {Option::Output, "-o", "FILE", std::nullopt, "a file name", "the same as --output FILE"},
+    {Option::Worksheet, "--worksheet", "NAME", "NAME", "a worksheet name",
+     "the worksheet of an Excel workbook schedule (.xlsx) to read (default:\n"
+     "the first one shown)"},
     {Option::Help, "--help", "", std::nullopt, "", "show this help and exit"},
     {Option::Version, "--version", "", std::nullopt, "", "show the version and exit"},
 };
@@ -191,6 +201,15 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.method = *method;
             return std::nullopt;
         }
+        case Option::Output:
+            if (run.output) return UsageError{"one output file at a time"};
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.output = *value;
+            return std::nullopt;
+        case Option::Worksheet:
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.worksheet = value->text;
+            return std::nullopt;
         case Option::Help:
         case Option::Version:
             break;
@@ -202,6 +221,8 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
 std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
         return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+    if (run.worksheet && !(run.schedule && namesWorkbook(run.schedule->text)))
+        return UsageError{"--worksheet is for a schedule that is an Excel workbook (.xlsx)"};
     if (run.method == Method::Window) return std::nullopt;
     const std::string code = "--code " + std::string(yearOf(run.method));
     if (run.check) return UsageError{"--check does not yet work with " + code};
