@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cell_reference.h"
+#include "cell_styles.h"
 #include "utf8_text.h"
 
 namespace korvane::xlsx {
@@ -112,9 +113,10 @@ void SharedStringsReader::text(std::string_view text) {
 
 WorksheetPartReader::WorksheetPartReader(std::string_view worksheet,
                                          const std::vector<std::string>& sharedStrings,
-                                         std::uint64_t maxCells, Rows& out)
-    : m_worksheet(worksheet), m_sharedStrings(&sharedStrings), m_cellsLeft(maxCells),
-      m_rows(&out) {}
+                                         const CellStyles& styles, std::uint64_t maxCells,
+                                         Rows& out)
+    : m_worksheet(worksheet), m_sharedStrings(&sharedStrings), m_styles(&styles),
+      m_cellsLeft(maxCells), m_rows(&out) {}
 
 void WorksheetPartReader::start(std::string_view ns, std::string_view name,
                                 const XmlAttributes& attributes) {
@@ -205,6 +207,10 @@ void WorksheetPartReader::startCell(const XmlAttributes& attributes) {
     m_column = column;
     m_cellStarted = true;
     m_type = attributes.value("t").value_or("");
+    std::size_t style = 0;
+    const std::string_view styleText = attributes.value("s").value_or("0");
+    std::from_chars(styleText.data(), styleText.data() + styleText.size(), style);
+    m_dateStyle = style < m_styles->dateStyles.size() && m_styles->dateStyles[style];
     m_value.clear();
     m_inline.clear();
     m_formula.clear();
@@ -246,8 +252,12 @@ std::string WorksheetPartReader::cellText() {
     if (m_type.empty() || m_type == "n") {
         double number = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (ec == std::errc() && end == value.data() + value.size() && std::isfinite(number))
+        if (ec == std::errc() && end == value.data() + value.size() && std::isfinite(number)) {
+            if (m_dateStyle)
+                if (std::string date = dateText(number, m_styles->epoch1904); !date.empty())
+                    return date;
             return shortestNumberText(number);
+        }
     }
     damagedCell("the value \"" + std::string(value) + "\" of type \"" + m_type +
                 "\" cannot be read");

@@ -13,6 +13,13 @@ namespace korvane::xlsx {
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// What the numbers of a worksheet's cells are: which cell formats show dates, by index, and the
+// epoch of the workbook's dates.
+struct CellStyles {
+    std::vector<bool> dateStyles;
+    bool epoch1904 = false;
+};
+
 // The shared strings part: one text per item, the runs of a rich text joined, phonetic guides
 // left out.
 class SharedStringsReader : public XmlHandler {
@@ -35,7 +42,7 @@ class SharedStringsReader : public XmlHandler {
 class WorksheetPartReader : public XmlHandler {
   public:
     WorksheetPartReader(std::string_view worksheet, const std::vector<std::string>& sharedStrings,
-                        std::uint64_t maxCells, Rows& out);
+                        const CellStyles& styles, std::uint64_t maxCells, Rows& out);
     void start(std::string_view ns, std::string_view name,
                const XmlAttributes& attributes) override;
     void end(std::string_view ns, std::string_view name) override;
@@ -52,6 +59,7 @@ class WorksheetPartReader : public XmlHandler {
 
     std::string_view m_worksheet;
     const std::vector<std::string>* m_sharedStrings;
+    const CellStyles* m_styles;
     std::uint64_t m_cellsLeft;
     Rows* m_rows;
     bool m_inData = false;
@@ -61,6 +69,7 @@ class WorksheetPartReader : public XmlHandler {
     std::uint32_t m_column = 0;  // from 0
     bool m_cellStarted = false;  // in the row being read, a cell before this one
     std::string m_type;
+    bool m_dateStyle = false;
     std::string m_value;
     std::string m_inline;
     std::string m_formula;

@@ -17,6 +17,8 @@ constexpr std::string_view kPackageRelationships = "_rels/.rels";
 constexpr std::string_view kOfficeDocumentType = "officeDocument";
 constexpr std::string_view kWorksheetType = "worksheet";
 constexpr std::string_view kSharedStringsType = "sharedStrings";
+constexpr std::string_view kStylesType = "styles";
+constexpr std::string_view kTrueValues[] = {"1", "true"};
 constexpr std::string_view kExternalMode = "External";
 constexpr std::string_view kHiddenStates[] = {"hidden", "veryHidden"};
 
@@ -64,6 +66,8 @@ class WorkbookReader : public XmlHandler {
                const XmlAttributes& attributes) override {
         if (!isSpreadsheetNamespace(ns)) return;
         if (name == "workbook") m_isWorkbook = true;
+        if (name == "workbookPr")
+            for (std::string_view value : kTrueValues) m_epoch1904 |= attributes.value("date1904") == value;
         if (name != "sheet") return;
         const auto sheetName = attributes.value("name");
         const auto relationship = attributes.value("id");
@@ -76,10 +80,12 @@ class WorkbookReader : public XmlHandler {
     void end(std::string_view, std::string_view) override {}
 
     bool isWorkbook() const { return m_isWorkbook; }
+    bool epoch1904() const { return m_epoch1904; }
 
   private:
     std::vector<SheetListing>* m_out;
     bool m_isWorkbook = false;
+    bool m_epoch1904 = false;
 };
 
 // The relationships part of a part: "xl/workbook.xml" has "xl/_rels/workbook.xml.rels".
@@ -164,6 +170,7 @@ std::variant<WorkbookParts, Error> readWorkbookParts(ZipArchive& zip) {
     if (auto* error = std::get_if<Error>(&own)) return *error;
     const Relationships& relationships = std::get<Relationships>(own);
     WorkbookParts parts;
+    parts.epoch1904 = workbook.epoch1904();
     for (const SheetListing& listing : listings) {
         const auto found = relationships.find(listing.relationship);
         if (found == relationships.end() || found->second.type != kWorksheetType) continue;
@@ -172,6 +179,7 @@ std::variant<WorkbookParts, Error> readWorkbookParts(ZipArchive& zip) {
     }
     for (const auto& [id, relationship] : relationships)
         if (relationship.type == kSharedStringsType) parts.sharedStrings = relationship.target;
+        else if (relationship.type == kStylesType) parts.styles = relationship.target;
     return parts;
 }
 

@@ -25,6 +25,8 @@ struct WorksheetEntry {
 struct WorkbookParts {
     std::vector<WorksheetEntry> worksheets;  // chart and macro sheets left out
     std::optional<std::string> sharedStrings;
+    std::optional<std::string> styles;
+    bool epoch1904 = false;  // dates count from 1904-01-01, as in old Mac workbooks
 };
 
 // The parts, or an error: "not an Excel workbook (.xlsx)" when the archive is a package of

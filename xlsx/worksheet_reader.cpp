@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "cell_styles.h"
 #include "sheet_parts.h"
 #include "workbook_package.h"
 #include "zip_archive.h"
@@ -81,8 +82,15 @@ std::variant<Worksheet, Error> readFromZip(ZipArchive& zip, std::optional<std::s
         SharedStringsReader reader(sharedStrings);
         if (auto error = parsePart(zip, *workbook.sharedStrings, reader)) return *error;
     }
+    CellStyles styles;
+    styles.epoch1904 = workbook.epoch1904;
+    if (workbook.styles && zip.contains(*workbook.styles)) {
+        StylesReader reader(styles.dateStyles);
+        if (auto error = parsePart(zip, *workbook.styles, reader)) return *error;
+        reader.finishFormats();
+    }
     Worksheet worksheet{entry.name, {}};
-    WorksheetPartReader reader(entry.name, sharedStrings, limits.cells, worksheet.rows);
+    WorksheetPartReader reader(entry.name, sharedStrings, styles, limits.cells, worksheet.rows);
     if (auto error = parsePart(zip, entry.part, reader)) return *error;
     return worksheet;
 }

@@ -3,8 +3,9 @@
 //
 // What each cell gives:
 // - a number: the shortest text that reads back as the same double ("3000", "0.1", "1e+20"),
-//   whatever number format the cell shows it with; a date or time is such a number too, its
-//   serial number (days since 1899-12-30, the fraction the time of day), as Excel keeps it;
+//   whatever number format the cell shows it with;
+// - a number in a date or time format: the date in ISO form, "2026-12-31", with the time of day
+//   when it has one ("2026-12-31 08:30:00"), or the time alone ("08:30:00");
 // - a text: its characters, the runs of a rich text joined, phonetic guides left out;
 // - a boolean: TRUE or FALSE;
 // - an error value: its text, such as #DIV/0!, #N/A or #REF!;
