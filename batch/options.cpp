@@ -66,13 +66,13 @@ constexpr OptionInfo kOptions[] = {
      "  {code 2010 outputs}\n"
      "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
      "small), then fault. Not yet with --check or --sheet."},
-    {Option::Output, "--output", "FILE", "FILE", "a file name",
+    {Option::Output, "--output", "FILE", std::nullopt, "a file name",
      "write the results to FILE in place of standard output: as an Excel\n"
      "workbook when FILE ends in .xlsx (a frozen header row with the units,\n"
      "faults and failed checks filled in colour, with --check the check\n"
      "texts in Chinese beside the English), otherwise as CSV"},
     {Option::Output, "-o", "FILE", std::nullopt, "a file name", "the same as --output FILE"},
-    {Option::Worksheet, "--worksheet", "NAME", "NAME", "a worksheet name",
+    {Option::Worksheet, "--worksheet", "NAME", std::nullopt, "a worksheet name",
      "the worksheet of an Excel workbook schedule (.xlsx) to read (default:\n"
      "the first one shown)"},
     {Option::Help, "--help", "", std::nullopt, "", "show this help and exit"},
@@ -370,8 +370,9 @@ constexpr std::string_view kAbout =
     "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
     "\n"
     "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
-    "the results as CSV to standard output. The first row is the header; it names each input\n"
-    "column exactly once, in any order:\n";
+    "the results as CSV to standard output. FILE may be an Excel workbook (.xlsx), whose first\n"
+    "worksheet is read (see --worksheet and --output). The first row is the header; it names\n"
+    "each input column exactly once, in any order:\n";
 constexpr std::string_view kBeforeOutputs =
     "Each row gets a fresh calculation. The output holds the other columns as they are, then\n";
 constexpr std::string_view kAfterOutputs =
@@ -448,7 +449,9 @@ void appendOptionList(std::string& text) {
             head += ' ';
             head += info.value;
         }
-        head.resize(kHelpColumn, ' ');
+        // A name too long for its column has its description start on the next line.
+        if (head.size() >= kHelpColumn) head += '\n' + std::string(kHelpColumn, ' ');
+        else head.resize(kHelpColumn, ' ');
         text += head;
         std::string_view help = info.help;
         for (bool first = true; !help.empty(); first = false) {

@@ -9,6 +9,7 @@
 
 #include "cell_reference.h"
 #include "cell_styles.h"
+#include "number_text.h"
 #include "utf8_text.h"
 
 namespace korvane::xlsx {
@@ -76,12 +77,6 @@ std::string decodeStoredText(std::string_view stored) {
     return out;
 }
 
-std::string shortestNumberText(double value) {
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, result.ptr);
-}
-
 void SharedStringsReader::start(std::string_view ns, std::string_view name,
                                 const XmlAttributes&) {
     if (!isSpreadsheetNamespace(ns)) return;
@@ -129,7 +124,6 @@ void WorksheetPartReader::start(std::string_view ns, std::string_view name,
         startCell(attributes);
     } else if (name == "v") {
         m_into = Into::kValue;
-        m_hasValue = true;
     } else if (name == "f") {
         m_into = Into::kFormula;
         m_hasFormula = true;
@@ -214,7 +208,7 @@ void WorksheetPartReader::startCell(const XmlAttributes& attributes) {
     m_value.clear();
     m_inline.clear();
     m_formula.clear();
-    m_hasValue = m_hasFormula = false;
+    m_hasFormula = false;
 }
 
 void WorksheetPartReader::endCell() {
@@ -227,7 +221,9 @@ void WorksheetPartReader::endCell() {
 }
 
 std::string WorksheetPartReader::cellText() {
-    if (m_hasFormula && !m_hasValue) {
+    // A formula that was never calculated has no value, or an empty one (as openpyxl writes it);
+    // only a text result may be empty.
+    if (m_hasFormula && trimmed(m_value).empty() && m_type != "str") {
         fail(cellPlace() + ": the formula =" + m_formula + " has no saved value; " +
              std::string(kRecalculate));
         return {};
@@ -256,7 +252,7 @@ std::string WorksheetPartReader::cellText() {
             if (m_dateStyle)
                 if (std::string date = dateText(number, m_styles->epoch1904); !date.empty())
                     return date;
-            return shortestNumberText(number);
+            return doubleText(number);
         }
     }
     damagedCell("the value \"" + std::string(value) + "\" of type \"" + m_type +

@@ -73,7 +73,6 @@ class WorksheetPartReader : public XmlHandler {
     std::string m_value;
     std::string m_inline;
     std::string m_formula;
-    bool m_hasValue = false;
     bool m_hasFormula = false;
     enum class Into { kNothing, kValue, kInline, kFormula } m_into = Into::kNothing;
     bool m_inInline = false;
@@ -84,8 +83,5 @@ class WorksheetPartReader : public XmlHandler {
 // carriage return is "_x000D_") turned back into those characters.
 std::string decodeStoredText(std::string_view stored);
 
-// The shortest text that reads back as the same double ("0.1", "3000", "1e+20"), the form a
-// numeric cell's value is given in.
-std::string shortestNumberText(double value);
 
 }  // namespace korvane::xlsx

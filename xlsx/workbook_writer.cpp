@@ -29,8 +29,6 @@ constexpr double kWidthPadding = 2;
 constexpr double kMinWidth = 6;
 constexpr double kMaxWidth = 60;
 
-// The significant digits that libxlsxwriter writes a number with.
-constexpr int kWrittenDigits = 16;
 constexpr std::size_t kMaxCellCharacters = 32767;
 constexpr std::size_t kCopyChunkBytes = std::size_t{1} << 16;
 
@@ -60,16 +58,6 @@ bool isPlainNumber(std::string_view text) {
     return i == text.size();
 }
 
-// Whether the number survives the trip through the digits the workbook holds it in.
-bool survivesWriting(double value) {
-    char digits[40];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value,
-                                       std::chars_format::general, kWrittenDigits);
-    double back = 0;
-    std::from_chars(digits, written.ptr, back);
-    return back == value;
-}
-
 lxw_format* markFormat(lxw_workbook* workbook, lxw_color_t fill, lxw_color_t text) {
     lxw_format* format = workbook_add_format(workbook);
     format_set_pattern(format, LXW_PATTERN_SOLID);
@@ -92,7 +80,7 @@ std::optional<double> numericCellValue(std::string_view text) {
     if (!isPlainNumber(text)) return std::nullopt;
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || !std::isfinite(value) || !survivesWriting(value)) return std::nullopt;
+    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

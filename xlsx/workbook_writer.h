@@ -8,8 +8,10 @@
 //   zero unless the only one, an optional fraction and exponent: "3000", "-0.55", "1.5E+20") is
 //   a numeric cell holding the double that the text reads as, which reads back as that text's
 //   value; every other text is a text cell, so that "007", "+5" or "1,5" keep their characters.
-//   A number that the workbook's 16 significant digits cannot carry exactly (one of 17 digits)
-//   stays text, keeping its value;
+//   libxlsxwriter writes a number with 16 significant digits, which carry exactly every double
+//   that a text of up to 16 digits stands for (every number of the window's method, whose
+//   figures have 9 at most); one of the doubles of 17 digits is held to the 16-digit number
+//   nearest to it, one unit of its 17th digit away at most, and stays a number;
 // - a cell may be marked as a fault or a failed check: it is filled in red or amber, the colours
 //   of Excel's own "Bad" and "Neutral" styles;
 // - each column is as wide as its widest text, within bounds.

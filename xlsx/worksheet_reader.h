@@ -2,8 +2,9 @@
 // texts, the form a CSV schedule is read in.
 //
 // What each cell gives:
-// - a number: the shortest text that reads back as the same double ("3000", "0.1", "1e+20"),
-//   whatever number format the cell shows it with;
+// - a number: the shortest text that reads back as the same double, in the notation of the
+//   tool's own numbers ("3000", "0.1", "380000000", "1.5E+20"), whatever number format the cell
+//   shows it with;
 // - a number in a date or time format: the date in ISO form, "2026-12-31", with the time of day
 //   when it has one ("2026-12-31 08:30:00"), or the time alone ("08:30:00");
 // - a text: its characters, the runs of a rich text joined, phonetic guides left out;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace korvane::xlsx::test {
@@ -26,8 +27,11 @@ std::string relationship(const std::string& id, const std::string& type,
 }  // namespace
 
 std::string zipOf(const Parts& parts) {
+    // Random, since the tests run in processes of their own side by side.
+    std::random_device random;
     const auto path = std::filesystem::temp_directory_path() /
-                      ("korvane-xlsx-test-" + std::to_string(std::rand()) + ".zip");
+                      ("korvane-xlsx-test-" + std::to_string(random()) + "-" +
+                       std::to_string(random()) + ".zip");
     zipFile zip = zipOpen64(path.string().c_str(), APPEND_STATUS_CREATE);
     if (!zip) throw std::runtime_error("cannot make " + path.string());
     for (const auto& [name, contents] : parts) {

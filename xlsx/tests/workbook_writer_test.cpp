@@ -42,7 +42,7 @@ TEST(WorkbookWriter, ReadBackAsWritten) {
     const std::vector<std::vector<std::string>> rows = {
         {"C1-A", "3000", "0.1", "1845.438", "ok"},
         {"柱 2", "-300", "007", "", "rho 5.3% > 5%"},
-        {"a\nb", "1.0000001", "1e-05", "0.76270723", std::string("bad \xFF byte")},
+        {"a\nb", "1.0000001", "1E-06", "0.76270723", std::string("bad \xFF byte")},
     };
     const auto read = readWorksheet(written(
         {{"column", ""}, {"N", "N"}, {"x", ""}, {"As", "mm²"}, {"check", ""}}, rows));

@@ -52,6 +52,8 @@ const CellCase kCells[] = {
     {"a fraction, at its shortest", "<c r=\"A1\"><v>0.10000000000000001</v></c>", "0.1"},
     {"a number written with an exponent", "<c r=\"A1\"><v>3E3</v></c>", "3000"},
     {"a negative number", "<c r=\"A1\" t=\"n\"><v>-300.5</v></c>", "-300.5"},
+    {"a large number, in plain digits", "<c r=\"A1\"><v>3.8E8</v></c>", "380000000"},
+    {"a very large one, with an exponent", "<c r=\"A1\"><v>1.5E20</v></c>", "1.5E+20"},
     {"a number in a unit's format stays a number", "<c r=\"A1\" s=\"4\"><v>35</v></c>", "35"},
     {"a shared string", "<c r=\"A1\" t=\"s\"><v>0</v></c>", "C1-A"},
     {"a rich text's runs joined", "<c r=\"A1\" t=\"s\"><v>1</v></c>", "柱号"},
