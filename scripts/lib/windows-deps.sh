@@ -227,17 +227,21 @@ korvane_build_workbook_libs() {
         ioapi unzip zip mztools iowin32
     install -m 644 "$src"/{ioapi,unzip,zip,mztools,iowin32,crypt}.h "$prefix/include/minizip"
 
-    # expat: its CMake build, static, without its tools, examples and tests.
+    # expat: its CMake build, static, without its tools, examples and tests, and without document
+    # type declarations, which no workbook has and the reader refuses (the distribution's patches
+    # also take XML_DTD for a number, which its CMake build does not give).
     src=$(find . -maxdepth 1 -type d -name 'expat-*' | head -1)
     cmake -S "$src/expat" -B expat-build "${cmake_cross[@]}" -DEXPAT_SHARED_LIBS=OFF \
         -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
-        -DEXPAT_BUILD_DOCS=OFF -DEXPAT_MSVC_STATIC_CRT=OFF
-    cmake --build expat-build && cmake --install expat-build
+        -DEXPAT_BUILD_DOCS=OFF -DEXPAT_MSVC_STATIC_CRT=OFF -DEXPAT_DTD=OFF
+    cmake --build expat-build
+    cmake --install expat-build
 
     # libxlsxwriter: its CMake build on the minizip above.
     src=$(find . -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -1)
     cmake -S "$src" -B xlsxwriter-build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=OFF \
         -DUSE_SYSTEM_MINIZIP=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
         -DZLIB_ROOT="$prefix" -DMINIZIP_INCLUDE_DIRS="$prefix/include/minizip"
-    cmake --build xlsxwriter-build && cmake --install xlsxwriter-build
+    cmake --build xlsxwriter-build
+    cmake --install xlsxwriter-build
 }
