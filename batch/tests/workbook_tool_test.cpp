@@ -10,6 +10,8 @@
 #include "child_process.h"
 #include "csv_reader.h"
 #include "tool_run.h"
+#include "system_io.h"
+#include "workbook_io.h"
 #include "workbook_writer.h"
 #include "worksheet_reader.h"
 
@@ -147,6 +149,30 @@ TEST(ResultsFile, WorkbookOfTheCsvResults) {
         row.erase(row.begin() + check + 1);
         EXPECT_EQ(row, want[r]) << "row " << r + 1;
     }
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+// A text of several lines moves the CSV lines of the rows after it; a message still names the row.
+TEST(WorkbookSchedule, RowsOfTheLinesAfterATextOfSeveralLines) {
+    const auto path = workbookOf("lines.xlsx", {{"note"}, {"a\nb\nc"}, {}, {"x"}, {"y\nz"}, {"w"}});
+    const int fd = korvane::sys::openForReading(
+        korvane::sys::Argument{utf8FromPath(path), path.native()});
+    ASSERT_GE(fd, 0);
+    auto read = korvane::batch::WorkbookSchedule::read(fd, std::nullopt);
+    korvane::sys::closeFile(fd);
+    ASSERT_TRUE(std::holds_alternative<korvane::batch::WorkbookSchedule>(read));
+    const auto& schedule = std::get<korvane::batch::WorkbookSchedule>(read);
+    std::string bytes = schedule.csv();
+    korvane::csv::Reader reader(std::span<char>(bytes.data(), bytes.size()), 1);
+    std::vector<std::string_view> fields;
+    std::vector<std::pair<std::string, std::int64_t>> rows;
+    while (reader.next(fields)) rows.emplace_back(fields[0], schedule.rowOf(reader.line()));
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::int64_t>>{
+                        {"note", 1}, {"a\nb\nc", 2}, {"x", 4}, {"y\nz", 5}, {"w", 6}}));
     std::filesystem::remove(path);
 }
 
