@@ -67,10 +67,8 @@ constexpr OptionInfo kOptions[] = {
      "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
      "small), then fault. Not yet with --check or --sheet."},
     {Option::Output, "--output", "FILE", std::nullopt, "a file name",
-     "write the results to FILE in place of standard output: as an Excel\n"
-     "workbook when FILE ends in .xlsx (a frozen header row with the units,\n"
-     "faults and failed checks filled in colour, with --check the check\n"
-     "texts in Chinese beside the English), otherwise as CSV"},
+     "write the results to FILE, as an Excel workbook when FILE ends in .xlsx\n"
+     "(units under the header, faults and failed checks filled), else as CSV"},
     {Option::Output, "-o", "FILE", std::nullopt, "a file name", "the same as --output FILE"},
     {Option::Worksheet, "--worksheet", "NAME", std::nullopt, "a worksheet name",
      "the worksheet of an Excel workbook schedule (.xlsx) to read (default:\n"
@@ -450,8 +448,10 @@ void appendOptionList(std::string& text) {
             head += info.value;
         }
         // A name too long for its column has its description start on the next line.
-        if (head.size() >= kHelpColumn) head += '\n' + std::string(kHelpColumn, ' ');
-        else head.resize(kHelpColumn, ' ');
+        if (head.size() >= kHelpColumn)
+            head += '\n' + std::string(kHelpColumn, ' ');
+        else
+            head.resize(kHelpColumn, ' ');
         text += head;
         std::string_view help = info.help;
         for (bool first = true; !help.empty(); first = false) {

@@ -75,7 +75,8 @@ Result<Input> openSchedule(const std::optional<sys::Argument>& path,
     }
     if (!namesWorkbook(path->text)) return Input{fd, path->text, std::nullopt};
     auto workbook = WorkbookSchedule::read(fd, worksheet);
-    if (auto* error = std::get_if<std::string>(&workbook)) return Failure{path->text + ": " + *error};
+    if (auto* error = std::get_if<std::string>(&workbook))
+        return Failure{path->text + ": " + *error};
     return Input{fd, path->text, std::move(std::get<WorkbookSchedule>(workbook))};
 }
 
@@ -160,7 +161,8 @@ RowsOutcome calculateRows(const Input& input, csv::ByteSource& source, Output& o
     try {
         outcome.counts = calculate(reader, source, writer, options, jobs, progress);
     } catch (const csv::Error& e) {
-        outcome.schedule = input.name + ":" + std::to_string(input.place(e.line())) + ": " + e.what();
+        outcome.schedule =
+            input.name + ":" + std::to_string(input.place(e.line())) + ": " + e.what();
     } catch (const std::system_error& e) {
         outcome.schedule = "cannot read " + input.name + ": " + e.code().message();
     } catch (const SheetError& e) {

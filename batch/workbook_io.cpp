@@ -28,13 +28,12 @@ constexpr std::string_view kLength = "mm";
 constexpr std::string_view kStress = "N/mm²";
 constexpr std::string_view kArea = "mm²";
 constexpr ColumnUnit kUnits[] = {
-    {"N", kForce},        {"Nb", kForce},      {"Nu", kForce},      {"M", kMoment},
-    {"M1", kMoment},      {"M2", kMoment},     {"b", kLength},      {"h", kLength},
-    {"a_s", kLength},     {"L", kLength},      {"h0", kLength},     {"ei", kLength},
-    {"e", kLength},       {"e0", kLength},     {"ea", kLength},     {"x", kLength},
-    {"fc", kStress},      {"fy", kStress},     {"Es", kStress},     {"As", kArea},
-    {"As_min", kArea},    {"As_req", kArea},   {"As_provided", kArea},
-    {"bar_diameter", kLength},
+    {"N", kForce},     {"Nb", kForce},    {"Nu", kForce},         {"M", kMoment},
+    {"M1", kMoment},   {"M2", kMoment},   {"b", kLength},         {"h", kLength},
+    {"a_s", kLength},  {"L", kLength},    {"h0", kLength},        {"ei", kLength},
+    {"e", kLength},    {"e0", kLength},   {"ea", kLength},        {"x", kLength},
+    {"fc", kStress},   {"fy", kStress},   {"Es", kStress},        {"As", kArea},
+    {"As_min", kArea}, {"As_req", kArea}, {"As_provided", kArea}, {"bar_diameter", kLength},
 };
 constexpr std::string_view kFirstOwnColumn = "N";
 constexpr std::string_view kFaultColumn = "fault";
@@ -52,7 +51,9 @@ std::string_view unitOf(std::string_view name) {
 // The Chinese text of a check cell. The checks are to give their texts in Chinese themselves
 // (checks/); until they do, this is where those texts come in, and the English text stands for
 // them.
-std::string chineseCheckText(std::string_view checkCell) { return std::string(checkCell); }
+std::string chineseCheckText(std::string_view checkCell) {
+    return std::string(checkCell);
+}
 
 std::optional<std::size_t> indexOf(const std::vector<std::string_view>& header,
                                    std::string_view name) {
@@ -63,8 +64,8 @@ std::optional<std::size_t> indexOf(const std::vector<std::string_view>& header,
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
     if (text.size() < ending.size()) return false;
-    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char a, char b) {
+    return std::equal(ending.begin(), ending.end(),
+                      text.end() - static_cast<std::ptrdiff_t>(ending.size()), [](char a, char b) {
                           const auto lower = [](char c) {
                               return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
                           };
@@ -72,22 +73,19 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
                       });
 }
 
-// The whole file, or the message of why not.
-std::variant<std::string, std::string> readAll(int fd, std::uint64_t limit) {
+// The whole file, or why not.
+std::variant<std::string, xlsx::Error> readAll(int fd, std::uint64_t limit) {
     std::string bytes;
     for (;;) {
         const std::size_t old = bytes.size();
         bytes.resize(old + kReadChunk);
         const std::ptrdiff_t got = sys::readSome(fd, bytes.data() + old, kReadChunk);
-        if (got < 0) return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                                    "cannot read the workbook");
+        if (got < 0) return xlsx::Error{"cannot read the workbook"};
         bytes.resize(old + static_cast<std::size_t>(got));
-        if (got == 0) return std::variant<std::string, std::string>(std::in_place_index<0>,
-                                                                     std::move(bytes));
+        if (got == 0) return bytes;
         if (bytes.size() > limit)
-            return std::variant<std::string, std::string>(
-                std::in_place_index<1>, "the workbook is larger than " + xlsx::budgetText(limit) +
-                                            ", more than a schedule holds: it is not read");
+            return xlsx::Error{"the workbook is larger than " + xlsx::budgetText(limit) +
+                               ", more than a schedule holds: it is not read"};
     }
 }
 
@@ -102,8 +100,8 @@ std::variant<WorkbookSchedule, std::string> WorkbookSchedule::read(
     int fd, std::optional<std::string_view> worksheet) {
     const xlsx::ReadLimits limits;
     auto bytes = readAll(fd, limits.unpackedBytes);
-    if (bytes.index() == 1) return std::get<1>(bytes);
-    auto read = xlsx::readWorksheet(std::get<0>(bytes), worksheet, limits);
+    if (auto* error = std::get_if<xlsx::Error>(&bytes)) return error->message;
+    auto read = xlsx::readWorksheet(std::get<std::string>(bytes), worksheet, limits);
     if (auto* error = std::get_if<xlsx::Error>(&read)) return error->message;
     const auto& rows = std::get<xlsx::Worksheet>(read).rows;
 

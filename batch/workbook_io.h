@@ -31,8 +31,8 @@ class WorkbookSchedule {
   public:
     // The worksheet `worksheet` (or the first visible one) of the workbook read from `fd`; the
     // message that says why it cannot be read.
-    static std::variant<WorkbookSchedule, std::string> read(int fd,
-                                                             std::optional<std::string_view> worksheet);
+    static std::variant<WorkbookSchedule, std::string> read(
+        int fd, std::optional<std::string_view> worksheet);
 
     const std::string& csv() const { return m_csv; }
     // The worksheet row of the record that starts on CSV line `line`.

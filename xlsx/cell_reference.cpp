@@ -10,7 +10,9 @@ namespace {
 constexpr std::uint32_t kLetters = 26;
 constexpr std::size_t kMaxLetters = 3;  // XFD
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 

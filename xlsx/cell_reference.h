@@ -10,7 +10,7 @@
 namespace korvane::xlsx {
 
 // The size of a worksheet.
-inline constexpr std::uint32_t kMaxColumns = 16384;   // A to XFD
+inline constexpr std::uint32_t kMaxColumns = 16384;  // A to XFD
 inline constexpr std::uint32_t kMaxRows = 1048576;
 
 // The column index of column letters, from 0: "A" is 0, "Z" 25, "AA" 26, "XFD" 16383. Upper or

@@ -16,10 +16,10 @@ constexpr std::pair<unsigned, unsigned> kBuiltInDateFormats[] = {
     {14, 22}, {27, 36}, {45, 47}, {50, 58}};
 constexpr std::string_view kDateLetters = "yYmMdDhHsS";
 
-constexpr std::chrono::sys_days kEpoch1900 = std::chrono::sys_days(
-    std::chrono::year(1899) / std::chrono::December / 30);
-constexpr std::chrono::sys_days kEpoch1904 = std::chrono::sys_days(
-    std::chrono::year(1904) / std::chrono::January / 1);
+constexpr std::chrono::sys_days kEpoch1900 =
+    std::chrono::sys_days(std::chrono::year(1899) / std::chrono::December / 30);
+constexpr std::chrono::sys_days kEpoch1904 =
+    std::chrono::sys_days(std::chrono::year(1904) / std::chrono::January / 1);
 // Before this serial number, the 1900 system counts the day that never was.
 constexpr double kFirstMarch1900 = 61;
 constexpr double kSecondsADay = 86400;
@@ -97,8 +97,8 @@ std::string dateText(double serial, bool epoch1904) {
     long long days = seconds / secondsADay;
     seconds %= secondsADay;
     if (!epoch1904 && serial < kFirstMarch1900 && days > 0) ++days;
-    const std::chrono::year_month_day date(
-        (epoch1904 ? kEpoch1904 : kEpoch1900) + std::chrono::days(days));
+    const std::chrono::year_month_day date((epoch1904 ? kEpoch1904 : kEpoch1900) +
+                                           std::chrono::days(days));
     const int year = static_cast<int>(date.year());
     if (year < kFirstYear || year > kLastYear) return {};
     char text[32];

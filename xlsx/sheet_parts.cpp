@@ -44,8 +44,12 @@ std::optional<std::uint32_t> escapeAt(std::string_view text) {
     return hexUnit(text.substr(2, 4));
 }
 
-bool isHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(std::uint32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(std::uint32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -77,8 +81,7 @@ std::string decodeStoredText(std::string_view stored) {
     return out;
 }
 
-void SharedStringsReader::start(std::string_view ns, std::string_view name,
-                                const XmlAttributes&) {
+void SharedStringsReader::start(std::string_view ns, std::string_view name, const XmlAttributes&) {
     if (!isSpreadsheetNamespace(ns)) return;
     if (name == "si") {
         m_inItem = true;
@@ -110,8 +113,11 @@ WorksheetPartReader::WorksheetPartReader(std::string_view worksheet,
                                          const std::vector<std::string>& sharedStrings,
                                          const CellStyles& styles, std::uint64_t maxCells,
                                          Rows& out)
-    : m_worksheet(worksheet), m_sharedStrings(&sharedStrings), m_styles(&styles),
-      m_cellsLeft(maxCells), m_rows(&out) {}
+    : m_worksheet(worksheet),
+      m_sharedStrings(&sharedStrings),
+      m_styles(&styles),
+      m_cellsLeft(maxCells),
+      m_rows(&out) {}
 
 void WorksheetPartReader::start(std::string_view ns, std::string_view name,
                                 const XmlAttributes& attributes) {
@@ -155,10 +161,17 @@ void WorksheetPartReader::end(std::string_view ns, std::string_view name) {
 
 void WorksheetPartReader::text(std::string_view text) {
     switch (m_into) {
-        case Into::kValue: m_value += text; break;
-        case Into::kInline: m_inline += text; break;
-        case Into::kFormula: m_formula += text; break;
-        case Into::kNothing: break;
+        case Into::kValue:
+            m_value += text;
+            break;
+        case Into::kInline:
+            m_inline += text;
+            break;
+        case Into::kFormula:
+            m_formula += text;
+            break;
+        case Into::kNothing:
+            break;
     }
 }
 
@@ -176,9 +189,8 @@ void WorksheetPartReader::startRow(const XmlAttributes& attributes) {
         row = given - 1;
     }
     if (row < m_rows->size())
-        return fail("the workbook is damaged: the rows of worksheet \"" +
-                    std::string(m_worksheet) + "\" are out of order at row " +
-                    std::to_string(row + 1));
+        return fail("the workbook is damaged: the rows of worksheet \"" + std::string(m_worksheet) +
+                    "\" are out of order at row " + std::to_string(row + 1));
     m_rows->resize(row + std::size_t{1});
     m_row = row;
     m_inRow = true;

@@ -83,5 +83,4 @@ class WorksheetPartReader : public XmlHandler {
 // carriage return is "_x000D_") turned back into those characters.
 std::string decodeStoredText(std::string_view stored);
 
-
 }  // namespace korvane::xlsx

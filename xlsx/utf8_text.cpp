@@ -6,7 +6,6 @@
 namespace korvane::xlsx {
 namespace {
 
-
 struct Decoded {
     std::uint32_t point;
     std::size_t size;

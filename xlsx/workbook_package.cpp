@@ -23,13 +23,15 @@ constexpr std::string_view kExternalMode = "External";
 constexpr std::string_view kHiddenStates[] = {"hidden", "veryHidden"};
 
 struct Relationship {
-    std::string type;  // its last segment
+    std::string type;    // its last segment
     std::string target;  // the resolved part name
 };
 
 using Relationships = std::map<std::string, Relationship, std::less<>>;
 
-std::string_view lastSegment(std::string_view uri) { return uri.substr(uri.rfind('/') + 1); }
+std::string_view lastSegment(std::string_view uri) {
+    return uri.substr(uri.rfind('/') + 1);
+}
 
 class RelationshipsReader : public XmlHandler {
   public:
@@ -67,7 +69,8 @@ class WorkbookReader : public XmlHandler {
         if (!isSpreadsheetNamespace(ns)) return;
         if (name == "workbook") m_isWorkbook = true;
         if (name == "workbookPr")
-            for (std::string_view value : kTrueValues) m_epoch1904 |= attributes.value("date1904") == value;
+            for (std::string_view value : kTrueValues)
+                m_epoch1904 |= attributes.value("date1904") == value;
         if (name != "sheet") return;
         const auto sheetName = attributes.value("name");
         const auto relationship = attributes.value("id");
@@ -92,8 +95,8 @@ class WorkbookReader : public XmlHandler {
 std::string relationshipsOf(std::string_view part) {
     const std::size_t slash = part.rfind('/');
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    return std::string(part.substr(0, nameStart)) + "_rels/" +
-           std::string(part.substr(nameStart)) + ".rels";
+    return std::string(part.substr(0, nameStart)) + "_rels/" + std::string(part.substr(nameStart)) +
+           ".rels";
 }
 
 std::variant<Relationships, Error> readRelationships(ZipArchive& zip, std::string_view source,
@@ -144,15 +147,14 @@ std::string resolvePartName(std::string_view source, std::string_view target) {
 std::optional<Error> parsePart(ZipArchive& zip, std::string_view part, XmlHandler& handler) {
     XmlParser parser(handler);
     bool wellFormed = true;
-    auto error = zip.read(part, [&](std::string_view chunk) {
-        return wellFormed = parser.feed(chunk, false);
-    });
+    auto error = zip.read(
+        part, [&](std::string_view chunk) { return wellFormed = parser.feed(chunk, false); });
     if (error) return error;
     if (wellFormed) wellFormed = parser.feed({}, true);
     if (wellFormed) return std::nullopt;
     if (handler.failure()) return Error{*handler.failure()};
-    return Error{"the workbook is damaged: its part " + std::string(part) + " is not well-formed XML: " +
-                 parser.error()};
+    return Error{"the workbook is damaged: its part " + std::string(part) +
+                 " is not well-formed XML: " + parser.error()};
 }
 
 std::variant<WorkbookParts, Error> readWorkbookParts(ZipArchive& zip) {
@@ -178,8 +180,10 @@ std::variant<WorkbookParts, Error> readWorkbookParts(ZipArchive& zip) {
             WorksheetEntry{listing.name, found->second.target, listing.hidden});
     }
     for (const auto& [id, relationship] : relationships)
-        if (relationship.type == kSharedStringsType) parts.sharedStrings = relationship.target;
-        else if (relationship.type == kStylesType) parts.styles = relationship.target;
+        if (relationship.type == kSharedStringsType)
+            parts.sharedStrings = relationship.target;
+        else if (relationship.type == kStylesType)
+            parts.styles = relationship.target;
     return parts;
 }
 

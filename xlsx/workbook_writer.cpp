@@ -32,7 +32,9 @@ constexpr double kMaxWidth = 60;
 constexpr std::size_t kMaxCellCharacters = 32767;
 constexpr std::size_t kCopyChunkBytes = std::size_t{1} << 16;
 
-std::string errorText(lxw_error error) { return lxw_strerror(error); }
+std::string errorText(lxw_error error) {
+    return lxw_strerror(error);
+}
 
 // Whether `text` is a number in its plain form: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isPlainNumber(std::string_view text) {
@@ -109,8 +111,7 @@ struct WorkbookWriter::State {
         widths[column] = std::max(widths[column], displayWidth(text));
     }
 
-    std::optional<Error> writeCell(std::size_t column, std::string_view text,
-                                   lxw_format* format) {
+    std::optional<Error> writeCell(std::size_t column, std::string_view text, lxw_format* format) {
         const auto col = static_cast<lxw_col_t>(column);
         lxw_error error = LXW_NO_ERROR;
         if (const auto number = numericCellValue(text)) {
@@ -181,8 +182,7 @@ std::variant<std::unique_ptr<WorkbookWriter>, Error> WorkbookWriter::create(
     std::vector<Column> columns, const WorkbookOptions& options) {
     if (columns.size() > kMaxColumns)
         return Error{"the results have " + std::to_string(columns.size()) +
-                     " columns, more than a worksheet holds (" + std::to_string(kMaxColumns) +
-                     ")"};
+                     " columns, more than a worksheet holds (" + std::to_string(kMaxColumns) + ")"};
     auto state = std::make_unique<State>();
     state->scratch = scratchFileName();
     state->columns = std::move(columns);

@@ -59,8 +59,9 @@ std::variant<const WorksheetEntry*, Error> chooseWorksheet(
     for (const WorksheetEntry& entry : worksheets)
         if (wanted ? sameName(entry.name, *wanted) : !entry.hidden) return &entry;
     if (worksheets.empty()) return Error{"the workbook has no worksheet"};
-    if (!wanted) return Error{"every worksheet of the workbook is hidden: name one of " +
-                              namesOf(worksheets)};
+    if (!wanted)
+        return Error{"every worksheet of the workbook is hidden: name one of " +
+                     namesOf(worksheets)};
     return Error{"the workbook has no worksheet named \"" + std::string(*wanted) +
                  "\"; its worksheets are " + namesOf(worksheets)};
 }

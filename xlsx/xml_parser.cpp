@@ -89,7 +89,9 @@ XmlParser::XmlParser(XmlHandler& handler) : m_impl(new Impl{nullptr, &handler, s
     XML_SetStartDoctypeDeclHandler(m_impl->parser, Impl::onDoctype);
 }
 
-XmlParser::~XmlParser() { XML_ParserFree(m_impl->parser); }
+XmlParser::~XmlParser() {
+    XML_ParserFree(m_impl->parser);
+}
 
 bool XmlParser::feed(std::string_view chunk, bool last) {
     // expat takes an int count: a chunk beyond that goes in parts.

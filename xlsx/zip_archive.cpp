@@ -25,9 +25,13 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 using Memory = ZipArchive::Memory;
 
-Memory& memoryOf(voidpf stream) { return *static_cast<Memory*>(stream); }
+Memory& memoryOf(voidpf stream) {
+    return *static_cast<Memory*>(stream);
+}
 
-voidpf ZCALLBACK openMemory(voidpf opaque, const void*, int) { return opaque; }
+voidpf ZCALLBACK openMemory(voidpf opaque, const void*, int) {
+    return opaque;
+}
 
 uLong ZCALLBACK readMemory(voidpf, voidpf stream, void* buf, uLong size) {
     Memory& memory = memoryOf(stream);
@@ -38,9 +42,13 @@ uLong ZCALLBACK readMemory(voidpf, voidpf stream, void* buf, uLong size) {
     return static_cast<uLong>(count);
 }
 
-uLong ZCALLBACK writeMemory(voidpf, voidpf, const void*, uLong) { return 0; }
+uLong ZCALLBACK writeMemory(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
 
-ZPOS64_T ZCALLBACK tellMemory(voidpf, voidpf stream) { return memoryOf(stream).position; }
+ZPOS64_T ZCALLBACK tellMemory(voidpf, voidpf stream) {
+    return memoryOf(stream).position;
+}
 
 long ZCALLBACK seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     Memory& memory = memoryOf(stream);
@@ -52,10 +60,16 @@ long ZCALLBACK seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     return 0;
 }
 
-int ZCALLBACK closeMemory(voidpf, voidpf) { return 0; }
-int ZCALLBACK errorMemory(voidpf, voidpf) { return 0; }
+int ZCALLBACK closeMemory(voidpf, voidpf) {
+    return 0;
+}
+int ZCALLBACK errorMemory(voidpf, voidpf) {
+    return 0;
+}
 
-unzFile handleOf(void* handle) { return static_cast<unzFile>(handle); }
+unzFile handleOf(void* handle) {
+    return static_cast<unzFile>(handle);
+}
 
 Error damaged(std::string_view name) {
     return Error{"the workbook is damaged: its part " + std::string(name) + " cannot be unpacked"};
@@ -94,7 +108,9 @@ Error ZipArchive::overBudget() const {
                  ", more than a schedule holds: it is not read"};
 }
 
-ZipArchive::~ZipArchive() { unzClose(handleOf(m_handle)); }
+ZipArchive::~ZipArchive() {
+    unzClose(handleOf(m_handle));
+}
 
 bool ZipArchive::contains(std::string_view name) {
     const std::string key(name);

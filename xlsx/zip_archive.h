@@ -43,7 +43,7 @@ class ZipArchive {
     Error overBudget() const;
 
     std::unique_ptr<Memory> m_memory;
-    void* m_handle;  // minizip's unzFile
+    void* m_handle;          // minizip's unzFile
     std::uint64_t m_limit;   // the budget at the start
     std::uint64_t m_budget;  // what is left of it
 };

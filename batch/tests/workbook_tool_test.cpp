@@ -9,8 +9,8 @@
 
 #include "child_process.h"
 #include "csv_reader.h"
-#include "tool_run.h"
 #include "system_io.h"
+#include "tool_run.h"
 #include "workbook_io.h"
 #include "workbook_writer.h"
 #include "worksheet_reader.h"
@@ -46,7 +46,9 @@ std::filesystem::path workbookOf(const std::string& leaf, const Rows& rows) {
     return path;
 }
 
-std::string sampleText() { return slurp(KORVANE_SAMPLE); }
+std::string sampleText() {
+    return slurp(KORVANE_SAMPLE);
+}
 
 TEST(WorkbookSchedule, SameResultsAsTheCsvSchedule) {
     Rows rows = records(sampleText());
@@ -80,7 +82,8 @@ TEST(WorkbookSchedule, MessagesNameTheWorkbookAndItsRow) {
                                std::filesystem::copy_options::overwrite_existing);
     const ToolRun text = runTool({utf8FromPath(notAWorkbook)});
     EXPECT_EQ(text.status, 2);
-    EXPECT_NE(text.err.find(": not an Excel workbook (.xlsx): not a zip archive"), std::string::npos)
+    EXPECT_NE(text.err.find(": not an Excel workbook (.xlsx): not a zip archive"),
+              std::string::npos)
         << text.err;
     std::filesystem::remove(notAWorkbook);
 }
@@ -123,7 +126,8 @@ TEST(ResultsFile, WorkbookOfTheCsvResults) {
     const ToolRun run = runTool({"--check", "-o", utf8FromPath(path), KORVANE_SAMPLE});
     EXPECT_EQ(run.status, csv.status);
     const auto read = xlsx::readWorksheetFile(path);
-    ASSERT_TRUE(std::holds_alternative<xlsx::Worksheet>(read)) << std::get<xlsx::Error>(read).message;
+    ASSERT_TRUE(std::holds_alternative<xlsx::Worksheet>(read))
+        << std::get<xlsx::Error>(read).message;
     Rows cells = std::get<xlsx::Worksheet>(read).rows;
     const Rows want = records(csv.out);
     ASSERT_EQ(cells.size(), want.size() + 1);  // the units row
@@ -145,7 +149,8 @@ TEST(ResultsFile, WorkbookOfTheCsvResults) {
     for (std::size_t r = 0; r < want.size(); ++r) {
         std::vector<std::string> row = cells[r];
         row.resize(header.size());
-        EXPECT_EQ(row[static_cast<std::size_t>(check) + 1], r == 0 ? "check_zh" : want[r][static_cast<std::size_t>(check)]);
+        EXPECT_EQ(row[static_cast<std::size_t>(check) + 1],
+                  r == 0 ? "check_zh" : want[r][static_cast<std::size_t>(check)]);
         row.erase(row.begin() + check + 1);
         EXPECT_EQ(row, want[r]) << "row " << r + 1;
     }
@@ -159,8 +164,8 @@ namespace {
 // A text of several lines moves the CSV lines of the rows after it; a message still names the row.
 TEST(WorkbookSchedule, RowsOfTheLinesAfterATextOfSeveralLines) {
     const auto path = workbookOf("lines.xlsx", {{"note"}, {"a\nb\nc"}, {}, {"x"}, {"y\nz"}, {"w"}});
-    const int fd = korvane::sys::openForReading(
-        korvane::sys::Argument{utf8FromPath(path), path.native()});
+    const int fd =
+        korvane::sys::openForReading(korvane::sys::Argument{utf8FromPath(path), path.native()});
     ASSERT_GE(fd, 0);
     auto read = korvane::batch::WorkbookSchedule::read(fd, std::nullopt);
     korvane::sys::closeFile(fd);

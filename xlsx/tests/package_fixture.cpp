@@ -29,9 +29,9 @@ std::string relationship(const std::string& id, const std::string& type,
 std::string zipOf(const Parts& parts) {
     // Random, since the tests run in processes of their own side by side.
     std::random_device random;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("korvane-xlsx-test-" + std::to_string(random()) + "-" +
-                       std::to_string(random()) + ".zip");
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("korvane-xlsx-test-" + std::to_string(random()) + "-" + std::to_string(random()) + ".zip");
     zipFile zip = zipOpen64(path.string().c_str(), APPEND_STATUS_CREATE);
     if (!zip) throw std::runtime_error("cannot make " + path.string());
     for (const auto& [name, contents] : parts) {
@@ -54,9 +54,8 @@ std::string worksheetXml(const std::string& sheetData) {
 }
 
 std::string workbookOf(const std::vector<std::string>& names,
-                       const std::vector<std::string>& worksheets,
-                       const std::string& sharedStrings, const std::string& styles,
-                       const std::string& workbookProperties) {
+                       const std::vector<std::string>& worksheets, const std::string& sharedStrings,
+                       const std::string& styles, const std::string& workbookProperties) {
     Parts parts;
     parts.emplace_back("_rels/.rels",
                        std::string("<Relationships xmlns=\"") + kPackageRelationships + "\">" +

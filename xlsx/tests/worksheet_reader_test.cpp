@@ -26,7 +26,8 @@ constexpr const char* kSharedStrings =
 // Cell formats: 0 general, 1 the built-in date 14, 2 a format of the workbook's own, 3 a Chinese
 // date, 4 a number with a unit in quotes, 5 a time.
 constexpr const char* kStyles =
-    "<numFmts count=\"2\"><numFmt numFmtId=\"176\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;\"/>"
+    "<numFmts count=\"2\"><numFmt numFmtId=\"176\" "
+    "formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;\"/>"
     "<numFmt numFmtId=\"177\" formatCode=\"0.0&quot;mm&quot;\"/></numFmts>"
     "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"176\"/>"
     "<xf numFmtId=\"31\"/><xf numFmtId=\"177\"/><xf numFmtId=\"20\"/></cellXfs>";
@@ -84,8 +85,8 @@ TEST(WorksheetReader, EachKindOfCell) {
 }
 
 TEST(WorksheetReader, DatesOfThe1904System) {
-    const Rows rows =
-        readRows("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>44925</v></c></row>", "<workbookPr date1904=\"1\"/>");
+    const Rows rows = readRows("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>44925</v></c></row>",
+                               "<workbookPr date1904=\"1\"/>");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "2026-12-31");
 }
@@ -148,8 +149,7 @@ TEST(WorksheetReader, FilesThatCannotBeRead) {
          "the workbook is damaged: worksheet \"S\", cell A1: no shared string 9"},
         {"XML that is not well formed", workbookOf({"S"}, {worksheetXml("<row r=\"1\"><c>")}),
          "the workbook is damaged: its part xl/worksheets/sheet1.xml is not well-formed XML"},
-        {"rows out of order",
-         workbookOf({"S"}, {worksheetXml("<row r=\"2\"/><row r=\"1\"/>")}),
+        {"rows out of order", workbookOf({"S"}, {worksheetXml("<row r=\"2\"/><row r=\"1\"/>")}),
          "the workbook is damaged: the rows of worksheet \"S\" are out of order at row 1"},
     };
     for (const ErrorCase& c : cases) {
@@ -161,7 +161,8 @@ TEST(WorksheetReader, FilesThatCannotBeRead) {
 }
 
 TEST(WorksheetReader, AWorksheetBeyondTheCellLimitIsRefused) {
-    const std::string bytes = workbookOf({"S"}, {worksheetXml("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row>")});
+    const std::string bytes =
+        workbookOf({"S"}, {worksheetXml("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row>")});
     ReadLimits limits;
     limits.cells = 1000;
     const auto read = readWorksheet(bytes, std::nullopt, limits);
@@ -190,10 +191,17 @@ TEST(CellReference, LettersAndReferences) {
 
 TEST(CellStyles, DateFormatCodes) {
     const std::pair<const char*, bool> codes[] = {
-        {"General", false},     {"0.00", false},         {"#,##0\"kN\"", false},
-        {"0.0_m", false},       {"[Red]0.00", false},    {"yyyy-mm-dd", true},
-        {"[$-804]yyyy\"年\"m\"月\"d\"日\"", true},       {"h:mm", true},
-        {"[h]:mm:ss", true},    {"\"d\"0", false},       {"0;[Red]-0;\"dd\"", false},
+        {"General", false},
+        {"0.00", false},
+        {"#,##0\"kN\"", false},
+        {"0.0_m", false},
+        {"[Red]0.00", false},
+        {"yyyy-mm-dd", true},
+        {"[$-804]yyyy\"年\"m\"月\"d\"日\"", true},
+        {"h:mm", true},
+        {"[h]:mm:ss", true},
+        {"\"d\"0", false},
+        {"0;[Red]-0;\"dd\"", false},
         {"\\d0", false},
     };
     for (const auto& [code, date] : codes) EXPECT_EQ(isDateFormat(200, code), date) << code;
