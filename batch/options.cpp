@@ -219,6 +219,8 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
 std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
         return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+    if (run.output && run.sheet && run.output->text == run.sheet->text)
+        return UsageError{"--output and --sheet name the same file"};
     if (run.worksheet && !(run.schedule && namesWorkbook(run.schedule->text)))
         return UsageError{"--worksheet is for a schedule that is an Excel workbook (.xlsx)"};
     if (run.method == Method::Window) return std::nullopt;
