@@ -11,7 +11,7 @@
 //   libxlsxwriter writes a number with 16 significant digits, which carry exactly every double
 //   that a text of up to 16 digits stands for (every number of the window's method, whose
 //   figures have 9 at most); one of the doubles of 17 digits is held to the 16-digit number
-//   nearest to it, one unit of its 17th digit away at most, and stays a number;
+//   nearest to it, half a unit of its 16th digit away at most, and stays a number;
 // - a cell may be marked as a fault or a failed check: it is filled in red or amber, the colours
 //   of Excel's own "Bad" and "Neutral" styles;
 // - each column is as wide as its widest text, within bounds.
