@@ -38,7 +38,7 @@ class XmlHandler {
     std::optional<std::string> m_failure;
 };
 
-// One document. A document type declaration is refused: no part of a workbook has one, and it is
+// One XML text. A document type declaration is refused: no part of a workbook has one, and it is
 // where entity expansion would start.
 class XmlParser {
   public:
@@ -47,7 +47,7 @@ class XmlParser {
     XmlParser(const XmlParser&) = delete;
     XmlParser& operator=(const XmlParser&) = delete;
 
-    // The next chunk, `last` for the end of the document. False once the document is found
+    // The next chunk, `last` for the end of the XML. False once the XML is found
     // malformed or the handler has failed; error() then says why.
     bool feed(std::string_view chunk, bool last);
     std::string error() const;
