@@ -11,8 +11,8 @@ MODE is one of
                header, its units row frozen above the rows, and the fills of faults and failed
                checks
   libreoffice  the results workbook converted to CSV by LibreOffice gives every number of the
-               CSV; a schedule with a formula, calculated and saved by LibreOffice, gives the
-               results of the CSV schedule
+               CSV; the openpyxl workbook with a formula, calculated and saved by LibreOffice,
+               gives the results of the CSV schedule
 SAMPLE is a CSV schedule; TOOL is the tool's command line (an emulator before it, if any). A
 missing openpyxl or LibreOffice skips the test (exit status 77)."""
 
@@ -192,15 +192,21 @@ def check_libreoffice(sample, tool, work):
     if len(got) != len(csv_rows):
         failures.append("LibreOffice: %d rows, the CSV %d" % (len(got), len(csv_rows)))
 
-    # A schedule with a formula, calculated and saved by LibreOffice (from CSV, so that no other
-    # writer is needed): N of the first column is =A/2*2 of its value.
+    # A schedule with a formula, calculated and saved by LibreOffice: made by openpyxl (numbers,
+    # texts, an empty row, a formula that it leaves uncalculated), or from CSV without openpyxl.
     rows = table(open(sample, encoding="utf-8").read())
-    column = rows[0].index("N")
-    rows[1][column] = "=%s/2*2" % rows[1][column]
-    source = os.path.join(work, "formula.csv")
-    with open(source, "w", encoding="utf-8", newline="") as f:
-        csv.writer(f, lineterminator="\n").writerows(rows)
-    calculated = convert(office, source, "xlsx", work, infilter="CSV:44,34,76,1")
+    try:
+        import openpyxl
+        source = os.path.join(work, "formula.xlsx")
+        schedule_workbook(openpyxl, rows, source, formula=True)
+        calculated = convert(office, source, "xlsx", work)
+    except ImportError:
+        column = rows[0].index("N")
+        rows[1][column] = "=%s/2*2" % rows[1][column]
+        source = os.path.join(work, "formula.csv")
+        with open(source, "w", encoding="utf-8", newline="") as f:
+            csv.writer(f, lineterminator="\n").writerows(rows)
+        calculated = convert(office, source, "xlsx", work, infilter="CSV:44,34,76,1")
     got = run(tool, ["--check", calculated])
     if got[:2] != want[:2]:
         failures.append("the workbook LibreOffice calculated gives %r, the CSV %r" % (got, want[:2]))
