@@ -18,7 +18,7 @@ void writeFigure(csv::Writer& out, std::optional<float> value) {
 
 }  // namespace
 
-LabelFields labelFieldsOf(const std::vector<std::string_view>& header, const FoundColumns& found) {
+LabelFields labelFieldsOf(const ScheduleHeader& header, const FoundColumns& found) {
     return {firstCarried(header, found, kSeismicGradeColumn),
             firstCarried(header, found, kPositionColumn)};
 }

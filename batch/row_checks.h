@@ -20,7 +20,7 @@ struct LabelFields {
     std::size_t position = kUnset;
 };
 
-LabelFields labelFieldsOf(const std::vector<std::string_view>& header, const FoundColumns& found);
+LabelFields labelFieldsOf(const ScheduleHeader& header, const FoundColumns& found);
 
 // A seismic grade: empty for none, or one digit 1 to 4; false for any other text.
 // Blanks around it are skipped, as they are in numbers.

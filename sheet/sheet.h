@@ -41,6 +41,13 @@ struct SheetRow {
     const CalcOutcome& outcome;
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;  // the seismic grade or position is wrong
+    // Why the row was not calculated, when a cell is not a number or the batch tool's own
+    // checks of the inputs refuse it; empty for a row handed to the calculation.
+    std::string_view refused = {};
+
+    bool faulted() const { return outcome.fault || !refused.empty(); }
+    // The fault of a faulted row.
+    std::string faultText() const;
 };
 
 // A row of a schedule designed by GB 50010-2010 (2015 edition).
@@ -51,6 +58,8 @@ struct SheetRow2010 {
     const code2010::Outcome& outcome;
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;
+    // Why the row was not designed, when the batch tool's reading of its cells refused it.
+    std::string_view refused = {};
 };
 
 // The method that designed the schedule's rows, which every page names.

@@ -114,6 +114,11 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
     m_sheet->write(m_text);
 }
 
+// A calculation's fault in Chinese; a refused row's reason as the results file gives it.
+std::string SheetRow::faultText() const {
+    return outcome.fault ? describeInChinese(*outcome.fault) : std::string(refused);
+}
+
 void SheetWriter::count(bool faulted, const checks::ColumnChecks* checks) {
     ++m_rows;
     if (faulted)
@@ -125,7 +130,7 @@ void SheetWriter::count(bool faulted, const checks::ColumnChecks* checks) {
 }
 
 void SheetWriter::row(const SheetRow& row) {
-    count(row.outcome.fault.has_value(), row.checks);
+    count(row.faulted(), row.checks);
     summaryRow(row);
     section(row);
 }
@@ -163,9 +168,9 @@ void SheetWriter::summaryRow(const SheetRow& row) {
     html << "<td class=\"n\">";
     html.text(row.texts[indexOf(Input::N)]) << "</td><td class=\"n\">";
     html.text(row.texts[indexOf(Input::M)]) << "</td>";
-    if (row.outcome.fault) {
+    if (row.faulted()) {
         html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(describeInChinese(*row.outcome.fault)) << "</td></tr>\n";
+        html.text(row.faultText()) << "</td></tr>\n";
     } else {
         summaryVerdict(html, row.record.As, row.checks, row.wrongLabel);
     }
@@ -205,10 +210,10 @@ void SheetWriter::section(const SheetRow& row) {
         m_gradeField < row.fields.size() ? &row.fields[m_gradeField] : nullptr;
 
     html << "<h3>一、输入数据</h3>";
-    inputsTable(html, row, !row.outcome.fault, grade);
-    if (row.outcome.fault) {
+    inputsTable(html, row, !row.faulted(), grade);
+    if (row.faulted()) {
         html << "<div class=\"fault\">计算中断，无计算结果与验算：";
-        html.text(describeInChinese(*row.outcome.fault)) << "</div></section>\n";
+        html.text(row.faultText()) << "</div></section>\n";
         m_sections->write(m_text);
         return;
     }
@@ -225,7 +230,13 @@ void SheetWriter::section(const SheetRow& row) {
 }
 
 void SheetWriter::row2010(const SheetRow2010& row) {
-    const auto* design = std::get_if<code2010::Design>(&row.outcome);
+    const auto* design =
+        row.refused.empty() ? std::get_if<code2010::Design>(&row.outcome) : nullptr;
+    const std::string fault =
+        design ? std::string()
+        : row.refused.empty()
+            ? code2010::describeInChinese(std::get<code2010::Fault>(row.outcome))
+            : std::string(row.refused);
     count(design == nullptr, row.checks);
 
     m_text.clear();
@@ -238,8 +249,7 @@ void SheetWriter::row2010(const SheetRow2010& row) {
         summaryVerdict(html, design->As, row.checks, row.wrongLabel);
     } else {
         html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(code2010::describeInChinese(std::get<code2010::Fault>(row.outcome)))
-            << "</td></tr>\n";
+        html.text(fault) << "</td></tr>\n";
     }
     m_sheet->write(m_text);
 
@@ -251,8 +261,7 @@ void SheetWriter::row2010(const SheetRow2010& row) {
     inputs2010Table(html, row.column, design, grade);
     if (!design) {
         html << "<div class=\"fault\">计算中断，无计算结果与验算：";
-        html.text(code2010::describeInChinese(std::get<code2010::Fault>(row.outcome)))
-            << "</div></section>\n";
+        html.text(fault) << "</div></section>\n";
         m_sections->write(m_text);
         return;
     }

@@ -189,9 +189,13 @@ def parse_test(tool, sample):
         label = f"row {i + 1} ({row['column']})"
         verdict, words = cells["verdict"]
         if row["fault"]:
-            # "division by zero at e0" reads "计算中断：e0 处除以零".
-            quantity = row["fault"].rsplit(" at ", 1)[-1]
-            check(verdict == "ng" and words.startswith("计算中断：" + quantity + " 处"),
+            # A calculation's fault in Chinese: "division by zero at e0" reads "计算中断：e0 处除以零";
+            # a cell the tool refused as the results file says it ("line 12: N is empty").
+            if row["fault"].startswith("line "):
+                expected = "计算中断：" + row["fault"]
+            else:
+                expected = "计算中断：" + row["fault"].rsplit(" at ", 1)[-1] + " 处"
+            check(verdict == "ng" and words.startswith(expected),
                   f"{label}: summary {cells['verdict']}")
             continue
         check(cells["As"] == row["As"], f"{label}: As {cells['As']} against {row['As']}")
@@ -210,9 +214,9 @@ def parse_test(tool, sample):
               figures_of(words) == figures_of(row["check"]),
               f"{label}: {words!r} against {row['check']!r}")
 
-    # The labels as they were, markup escaped, and what is not UTF-8 shown as U+FFFD.
+    # The labels as they were, markup escaped, and a GBK label in a UTF-8 schedule read as GBK.
     marks = [cells["mark"] for cells in summary]
-    check(marks[-2:] == ['<b>&"x', "\ufffd\ufffd"], f"the last two labels read {marks[-2:]!r}")
+    check(marks[-2:] == ['<b>&"x', "柱"], f"the last two labels read {marks[-2:]!r}")
 
     # Each checked section has its sketch and its diagram: the bars of both faces drawn as
     # circles, and a capacity curve of many points.
