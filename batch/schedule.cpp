@@ -435,7 +435,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             const auto& shownFields = m_shown.fields(fields, layout.encoding);
             options.sheet->row({result.rows + 1, shownFields,
                                 m_shown.texts(texts, layout.inputField), record, outcome,
-                                rowChecks ? &*rowChecks : nullptr, wrongLabel});
+                                rowChecks ? &*rowChecks : nullptr, wrongLabel, {}, gammaRE});
         }
         if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         if (result.rows % NumberCache::kTrialRows == 0) {

@@ -44,6 +44,8 @@ struct SheetRow {
     // Why the row was not calculated, when a cell is not a number or the batch tool's own
     // checks of the inputs refuse it; empty for a row handed to the calculation.
     std::string_view refused = {};
+    // γRE of a seismic combination, whose N and M the texts hold already scaled.
+    std::optional<double> gammaRE = {};
 
     bool faulted() const { return outcome.fault || !refused.empty(); }
     // The fault of a faulted row.

@@ -89,7 +89,11 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
 
     m_text.clear();
     Html html(m_text);
-    html << kHeadStart << kVersion << kHeadTitle << kTitle << kHeadStyle << kStyle << kHeadEnd;
+    // The method is named in the bottom margin of every printed page, whichever section it shows.
+    html << kHeadStart << kVersion << kHeadTitle << kTitle << kHeadStyle << kStyle
+         << "@page{@bottom-right{content:\"计算方法：" << methodName(m_method)
+         << "\";font-size:7pt;color:#666}}\n"
+         << kHeadEnd;
     html << "<header><h1>" << kTitle
          << "</h1><p class=\"sub\">对称配筋矩形截面偏心受压柱的纵向钢筋计算与验算 · Korvane "
             "柱子配筋计算 版本 "
@@ -218,6 +222,11 @@ void SheetWriter::section(const SheetRow& row) {
         return;
     }
 
+    if (row.gammaRE) {
+        html << "<p>地震组合：" << kN << "、" << kM << " 已乘 <i>γ</i><sub>RE</sub> = ";
+        html.num(*row.gammaRE) << "（11.1.6）；轴压比按未乘 <i>γ</i><sub>RE</sub> 的 " << kN
+                               << " 计（11.4.16）。</p>";
+    }
     const ColumnDesign& r = row.record;
     html << "<h3>二、偏心距与配筋计算（" << caseName(row.outcome.designCase) << "）</h3>";
     chainTable(html, r, row.outcome.designCase);
