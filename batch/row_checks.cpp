@@ -56,7 +56,7 @@ std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
     if (labelFields.position != kUnset &&
         !readPosition(fields[labelFields.position], labels.position))
         return checks::WrongLabel::Position;
-    rowChecks = checker.check(column, labels);
+    checker.check(column, labels, rowChecks.emplace());
     return std::nullopt;
 }
 

@@ -15,14 +15,14 @@ void fail(ColumnChecks& c, Failure f) {
 }
 
 // The checks of a column that cannot be checked: the reason alone, no figures.
-ColumnChecks unfitChecks(ColumnChecks c, const Unfit& unfit) {
+void makeUnfit(ColumnChecks& c, const Unfit& unfit) {
     ColumnChecks out{};
     out.column = c.column;
     out.labels = c.labels;
     out.structure = c.structure;
     out.unfit = unfit;
     fail(out, Failure::NotCheckable);
-    return out;
+    c = out;
 }
 
 // The side bars are the smallest of the run's diameters of at least 10 mm (9.3.1), or 10 mm
@@ -226,10 +226,18 @@ void Checker::chooseLayer(ColumnChecks& c) {
 
 ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
     ColumnChecks c{};
+    check(column, labels, c);
+    return c;
+}
+
+void Checker::check(const Column& column, const RowLabels& labels, ColumnChecks& c) {
     c.column = column;
     c.labels = labels;
     c.structure = m_options.structure;
-    if (const std::optional<Unfit> unfit = unfitness(column)) return unfitChecks(c, *unfit);
+    if (const std::optional<Unfit> unfit = unfitness(column)) {
+        makeUnfit(c, *unfit);
+        return;
+    }
 
     c.area = column.b * column.h;
     minimumSteel(c);
@@ -246,8 +254,7 @@ ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
 
     c.sideBars = sideBarsOf(column, m_sideBarDiameter);
     chooseLayer(c);
-    if (const std::optional<Unfit> unfit = beyondSingle(c)) return unfitChecks(c, *unfit);
-    return c;
+    if (const std::optional<Unfit> unfit = beyondSingle(c)) makeUnfit(c, *unfit);
 }
 
 ColumnChecks checkColumn(const Column& column, const CheckOptions& options,

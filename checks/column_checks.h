@@ -107,6 +107,8 @@ class Checker {
     explicit Checker(const CheckOptions& options);
 
     ColumnChecks check(const Column& column, const RowLabels& labels);
+    // The same into `checks`, which must be fresh (value-initialized), saving a copy a row.
+    void check(const Column& column, const RowLabels& labels, ColumnChecks& checks);
 
   private:
     void chooseLayer(ColumnChecks& c);
