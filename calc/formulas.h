@@ -10,12 +10,40 @@
 // branches or floors returns the single it stores.
 #pragma once
 
+// SSE's max and min are the two choices below, exactly; a portable build (KORVANE_PORTABLE) forms
+// them as plain comparisons.
+#if !defined(KORVANE_PORTABLE) && (defined(__GNUC__) || defined(__clang__)) && \
+    defined(__x86_64__) && defined(__SSE2_MATH__)
+#define KORVANE_SSE_CHOICES 1
+#include <emmintrin.h>
+#endif
+
 namespace korvane::formulas {
 
 // The rounding point: a double to the nearest single, ties to even. A value beyond the single
 // range becomes an infinity and raises the overflow flag.
 inline float single(double x) {
     return static_cast<float>(x);
+}
+
+// The floor and the cap: q > floor ? q : floor (a NaN q gives the floor) and x > cap ? cap : x (a
+// NaN x gives itself). They are taken without a branch: the values they choose on change at random
+// from row to row of a schedule, and each change would be a mispredicted branch, late in a long
+// chain of divisions.
+inline float atLeast(float q, float floor) {
+#if KORVANE_SSE_CHOICES
+    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(q), _mm_set_ss(floor)));
+#else
+    return q > floor ? q : floor;
+#endif
+}
+
+inline double atMost(double x, double cap) {
+#if KORVANE_SSE_CHOICES
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(cap), _mm_set_sd(x)));
+#else
+    return x > cap ? cap : x;
+#endif
 }
 
 // ---- the eccentricity ----------------------------------------------------------------------
@@ -31,19 +59,19 @@ inline double e0(double M, double N) {
 }
 
 // Additional eccentricity: ea = max(h0/30, 20) mm. The share h0/30 is rounded to a single first,
-// and the floor of 20 applies to that single.
+// and the floor of 20 applies to that single; ea is the share where it exceeds the floor.
 inline constexpr float kEaFloor = 20.0f;
 
 inline double eaShare(double h0) {
     return h0 / 30.0;
 }
 
-inline bool eaIsShare(float share) {
-    return share > kEaFloor;
+inline float ea(float share) {
+    return atLeast(share, kEaFloor);
 }
 
-inline float ea(float share) {
-    return eaIsShare(share) ? share : kEaFloor;
+inline bool eaIsShare(float share) {
+    return share > kEaFloor;
 }
 
 // Initial eccentricity: ei = e0 + ea; rounded when stored.
@@ -59,12 +87,12 @@ inline double zeta1Uncapped(double ei, double h0) {
     return ei * 2.7 / h0 + 0.2;
 }
 
-inline bool zeta1Capped(double uncapped) {
-    return uncapped > kZeta1Cap;
+inline float zeta1(double uncapped) {
+    return single(atMost(uncapped, kZeta1Cap));
 }
 
-inline float zeta1(double uncapped) {
-    return single(zeta1Capped(uncapped) ? kZeta1Cap : uncapped);
+inline bool zeta1Capped(double uncapped) {
+    return uncapped > kZeta1Cap;
 }
 
 // Slenderness L/h. Rounded to a single, it chooses the branches of ζ2 and η; η's formula takes it

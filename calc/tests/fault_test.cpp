@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "calculation.h"
-#include "fp_steps.h"
+#include "fast/fp_steps.h"
 #include "test_support.h"
 
 namespace korvane {

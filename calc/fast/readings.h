@@ -1,21 +1,27 @@
-#include "calculation.h"
+// How a run takes its inputs: each text read afresh or through a memo, converted by its rule into
+// its field, with the careful run's flag test after each tested input; and, for a quick run, the
+// early inputs taken before the floating-point state is set up and the rest read where they hold
+// the chain of steps back least.
+#pragma once
 
-#include <cmath>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 
-#include "formulas.h"
-#include "fp_steps.h"
+#include "calculation.h"
+#include "column_design.h"
+#include "fast/fp_steps.h"
+#include "fast/short_text.h"
+#include "fault.h"
 #include "lenient_number.h"
-#include "reinforcement_steps.h"
 
-namespace korvane {
+namespace korvane::fast {
 
-using fp::get;
 using fp::put;
 using fp::single;
-
-namespace {
 
 // How one input text becomes a field: the factor to working units, applied to the double that was
 // read so that only the product is rounded (4.2 m gives exactly 4200 mm), and the quantity whose
@@ -64,7 +70,7 @@ EarlyInput takeEarly(std::string_view text) {
     constexpr double factor = kInputRules[I].factor;
     constexpr auto wholeFactor = static_cast<std::uint64_t>(factor);
     static_assert(static_cast<double>(wholeFactor) == factor);
-    const lenient::ShortDigits digits = lenient::shortDigits(text);
+    const ShortDigits digits = shortDigits(text);
     const std::uint64_t exact =
         digits.fractionDigits == 0 ? digits.mantissa * wholeFactor : digits.mantissa;
     return {static_cast<double>(static_cast<std::int64_t>(exact)), digits.fractionDigits,
@@ -87,7 +93,7 @@ struct PlainReading {
     }
     template <std::size_t I>
     double value() const {
-        return readLenient(texts[I]);
+        return readLenientInline(texts[I]);
     }
     template <fp::Watch W, std::size_t I>
     void store(ColumnDesign& w, const Early& early) const;
@@ -188,160 +194,4 @@ struct LateReads {
     }
 };
 
-template <fp::Watch W, class Reading>
-Status analyse(ColumnDesign& w, const LateReads<W, Reading>& late) {
-    namespace f = formulas;
-    late.template read<Input::h, Input::a_s, Input::M, Input::N, Input::b, Input::fc,
-                       Input::zeta_b>();
-    fp::Step<W> x = f::h0(get<W>(w.h), get<W>(w.a_s));
-    if (auto fault = fp::test<W>(Quantity::h0)) return fault;
-    put<W>(w.h0, single(x));
-
-    put<W>(w.e0, single(f::e0(get<W>(w.M), get<W>(w.N))));
-    if (auto fault = fp::test<W>(Quantity::e0)) return fault;
-
-    x = f::eaShare(get<W>(w.h0));
-    if (auto fault = fp::test<W>(Quantity::ea)) return fault;
-    put<W>(w.ea, f::ea(single(x)));
-    if (auto fault = fp::test<W>(Quantity::ea)) return fault;
-
-    x = f::ei(get<W>(w.e0), get<W>(w.ea));
-    if (auto fault = fp::test<W>(Quantity::ei)) return fault;
-    put<W>(w.ei, single(x));
-
-    x = f::zeta1Uncapped(get<W>(w.ei), get<W>(w.h0));
-    if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
-    put<W>(w.zeta1, f::zeta1(x));
-    if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
-
-    late.template read<Input::L>();
-    x = f::slenderness(get<W>(w.L), get<W>(w.h));
-    if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
-    const double slenderness = x;
-    put<W>(w.zeta2, f::zeta2(slenderness, get<W>(w.L), get<W>(w.h)));
-    if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
-
-    put<W>(w.eta,
-           f::eta(slenderness, get<W>(w.zeta1), get<W>(w.zeta2), get<W>(w.h0), get<W>(w.ei)));
-    if (auto fault = fp::test<W>(Quantity::eta)) return fault;
-
-    put<W>(w.e, single(f::e(get<W>(w.ei), get<W>(w.eta), get<W>(w.h), get<W>(w.a_s))));
-    if (auto fault = fp::test<W>(Quantity::e)) return fault;
-
-    late.template read<Input::fy>();
-    put<W>(w.zeta, single(f::zeta(get<W>(w.N), get<W>(w.b), get<W>(w.fc), get<W>(w.h0))));
-    if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
-    return std::nullopt;
-}
-
-// What a run ends with. A careful run names the fault it met, if any. A quick run names none and
-// says instead whether it saw a flag; its result holds no Status, because the compiler keeps a
-// result with one in memory, written a part at a time and then read as a whole, which must wait
-// until the parts have reached the cache.
-struct Completed {
-    Status fault;
-    DesignCase designCase;
-};
-
-struct QuickRun {
-    DesignCase designCase;
-    bool flagSeen;  // so the quick run settled nothing
-};
-
-template <fp::Watch W>
-using RunResult = std::conditional_t<W == fp::Watch::AtEnd, QuickRun, Completed>;
-
-template <fp::Watch W, class Reading>
-RunResult<W> run(ColumnDesign& w, Reading reading, const typename Reading::Early& early) {
-    constexpr bool careful = W == fp::Watch::EachStep;
-    if constexpr (careful)
-        if (auto fault = readInputs<W>(w, reading)) return {fault, {}};
-    // A quick run reads the flags only at its end: a flag that a careful run drops with the
-    // inputs' (an untested input stored as an infinity) costs that rare row the careful run.
-    const LateReads<W, Reading> late{w, reading, early};
-    const Status analysed = analyse<W>(w, late);
-    if constexpr (careful)
-        if (analysed) return {analysed, {}};
-
-    Status fault;
-    DesignCase designCase;
-    if (formulas::largeEccentricity(get<W>(w.zeta), get<W>(w.zeta_b))) {
-        fault = steps::maxpx<W>(w);
-        designCase = DesignCase::Large;
-    } else {
-        const steps::Checked checked = steps::minpx<W>(w);
-        fault = checked.fault;
-        designCase = checked.designCase;
-    }
-    if constexpr (careful) {
-        return {fault, designCase};
-    } else {
-        // εu and Es enter no step: read last, they hold none back.
-        late.template read<Input::eps_u, Input::Es>();
-        echoInputs(w, std::make_index_sequence<kInputCount>{});
-        fp::settle(w);
-        return {designCase, fp::raisedFlags() != 0};
-    }
-}
-
-// The careful run, after a quick run that saw a flag: on a copy of the record as it was, which
-// replaces the record only when the run completes. Out of line, so that the quick run's outcome
-// need not be kept in memory for it.
-template <class Reading>
-[[gnu::noinline]] CalcOutcome carefully(ColumnDesign& record, const ColumnDesign& before,
-                                        Reading reading) {
-    ColumnDesign work = before;
-    const Completed done = run<fp::Watch::EachStep>(work, reading, {});
-    record = done.fault ? before : work;
-    return {done.fault, done.designCase};
-}
-
-// The outcome of a completed calculation of each case, by the case's value. Copied whole from here,
-// it is one load: built from its parts, the compiler writes them to memory one by one and reads
-// them back as one word, which must wait until the parts have gone to the cache.
-constexpr auto kCompleted = [] {
-    std::array<CalcOutcome, 3> outcomes{};
-    for (std::size_t i = 0; i < outcomes.size(); ++i)
-        outcomes[i] = {std::nullopt, static_cast<DesignCase>(i)};
-    return outcomes;
-}();
-static_assert(kCompleted.back().designCase == DesignCase::Small);
-
-template <class Reading>
-CalcOutcome calculateWith(ColumnDesign& record, Reading reading) {
-    // The quick run works on the record itself: a completed calculation copies nothing back, and
-    // only the rare careful run needs the record as it was.
-    const ColumnDesign before = record;
-    // Reading the floating-point state holds up every instruction after it for a while, and the
-    // whole calculation waits for the first inputs: as much of them as does not depend on that
-    // state comes first.
-    const typename Reading::Early early = reading.early();
-    const fp::SavedFlags callerFlags;  // also clears the flags for the quick run
-    const QuickRun quick = run<fp::Watch::AtEnd>(record, reading, early);
-    if (!quick.flagSeen) return kCompleted[static_cast<std::size_t>(quick.designCase)];
-    return carefully(record, before, reading);
-}
-
-}  // namespace
-
-// Inline in each reading, so that the steps around it keep their values in registers.
-[[gnu::always_inline]] inline double InputMemo::read(std::size_t i, std::string_view text) {
-    if (text.size() - 1 >= 8) return lenient::readNotShort(text);
-    const std::uint64_t word = lenient::shortTextWord(text.data(), text.size());
-    // The top bits of a multiplicative hash, which every byte of the text reaches.
-    Entry& kept = m_entries[i][(word * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
-    if (word == kept.word && text.size() == kept.size) return kept.value;
-    const double value = lenient::valueOf(lenient::shortDigits(word), text);
-    if (std::isfinite(value)) kept = {word, value, static_cast<std::uint8_t>(text.size())};
-    return value;
-}
-
-CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts) {
-    return calculateWith(record, PlainReading{texts});
-}
-
-CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts, InputMemo& memo) {
-    return calculateWith(record, MemoReading{texts, memo});
-}
-
-}  // namespace korvane
+}  // namespace korvane::fast
