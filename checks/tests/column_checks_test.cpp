@@ -13,19 +13,17 @@
 #include <vector>
 
 #include "calculation.h"
+#include "input_texts.h"
 #include "number_text.h"
 
 namespace korvane::checks {
 namespace {
 
-// The input boxes by their place in InputTexts.
-enum Box : std::size_t { N, M, L, b, h, fc, fy, a_s, eps_u, Es, zeta_b };
+using enum Input;
 
-ColumnDesign calculated(std::initializer_list<std::pair<Box, std::string_view>> changes) {
-    InputTexts texts = kDefaultInputs;
-    for (const auto& [box, text] : changes) texts.at(box) = text;
+ColumnDesign calculated(std::initializer_list<std::pair<Input, std::string_view>> changes) {
     ColumnDesign record;
-    const CalcOutcome outcome = calculate(record, texts);
+    const CalcOutcome outcome = calculate(record, testing::with(changes));
     EXPECT_FALSE(outcome.fault) << describe(*outcome.fault);
     return record;
 }
@@ -278,12 +276,8 @@ TEST(InPlaneCapacity, OwnAreaGivesBackTheDesignForceInTheLargeCase) {
             for (int m = 50; m <= 600; m += 110)
                 for (const char* length : {"3", "9", "15"}) {
                     const std::string nText = std::to_string(n), mText = std::to_string(m);
-                    InputTexts texts = kDefaultInputs;
-                    texts[N] = nText;
-                    texts[M] = mText;
-                    texts[L] = length;
-                    texts[b] = width;
-                    texts[h] = depth;
+                    const InputTexts texts = testing::with(
+                        {{N, nText}, {M, mText}, {L, length}, {b, width}, {h, depth}});
                     ColumnDesign record;
                     const CalcOutcome outcome = calculate(record, texts);
                     if (outcome.fault || outcome.designCase == DesignCase::Small || record.As <= 0)
