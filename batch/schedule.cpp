@@ -305,7 +305,6 @@ struct RowRunner::State {
     // Not const: the compiler would clear the record from a known zero with a slow string store.
     ColumnDesign blank{};
     std::optional<checks::ColumnChecks> rowChecks;
-    InputMemo inputs;
 };
 
 RowRunner::RowRunner(const ScheduleLayout& layout, const ScheduleOptions& options)
@@ -339,7 +338,7 @@ void RowRunner::run(CsvReader& in, CsvWriter& out, ScheduleResult& result,
             texts[input] = fields[layout.inputField[input]];
 
         std::memcpy(&record, &blank, sizeof record);
-        const CalcOutcome outcome = calculate(record, texts, m_state->inputs);
+        const CalcOutcome outcome = calculate(record, texts);
 
         // A faulted row has no checks; a row whose grade is wrong has that error in their place.
         rowChecks.reset();

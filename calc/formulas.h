@@ -46,6 +46,14 @@ inline double atMost(double x, double cap) {
 #endif
 }
 
+// ---- the inputs ---------------------------------------------------------------------------
+
+// An input in working units: the value of its text times its unit's factor (kInputs), rounded once,
+// so that 4.2 m gives exactly 4200 mm.
+inline float workingValue(double value, double factor) {
+    return single(value * factor);
+}
+
 // ---- the eccentricity ----------------------------------------------------------------------
 
 // Effective depth: h0 = h − αs; rounded when stored.

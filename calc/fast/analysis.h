@@ -19,8 +19,8 @@ using fp::single;
 // `x` (fp::Step) across its test, so that a double beyond the single range, which overflows only as
 // it is stored, is named at the next step's test. The inputs are read (LateReads) where a quick run
 // wants them; a careful run has read them all before.
-template <fp::Watch W, class Reading>
-KORVANE_STEP Status analyse(ColumnDesign& w, const LateReads<W, Reading>& late) {
+template <fp::Watch W>
+KORVANE_STEP Status analyse(ColumnDesign& w, const LateReads<W>& late) {
     namespace f = formulas;
     late.template read<Input::h, Input::a_s, Input::M, Input::N, Input::b, Input::fc,
                        Input::zeta_b>();

@@ -22,9 +22,9 @@
 #define KORVANE_FLAGS_IN_MXCSR 1
 #endif
 
-// A run and its steps, inlined whatever the compiler's size budget: the two runs of two ways of
-// reading are more code than it inlines by itself, and a call there, with the record's values
-// saved and loaded around it, costs more than the step.
+// A run and its steps, inlined whatever the compiler's size budget: the two runs are more code than
+// it inlines by itself, and a call there, with the record's values saved and loaded around it,
+// costs more than the step (a quick run whose analysis is called out of line takes a sixth longer).
 #if defined(__GNUC__) || defined(__clang__)
 #define KORVANE_STEP [[gnu::always_inline]] inline
 #else

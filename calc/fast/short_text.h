@@ -74,8 +74,7 @@ inline std::uint64_t shortTextWord(const char* p, std::size_t size) {
 // one period, nothing to skip, no sign. Its eight bytes are at most eight digits: an integer below
 // 2^53, exact as a double, which one division by an exact power of ten turns into the correctly
 // rounded value. Reading one is split in two: its digits, with integer operations alone, and then
-// its value. The digits may therefore be taken before the floating-point state of a calculation is
-// set up, and a calculation does that for the inputs its first steps wait for.
+// its value.
 struct ShortDigits {
     std::uint64_t mantissa = 0;
     unsigned fractionDigits = 0;

@@ -152,47 +152,24 @@ TEST(Calculation, FlagsLeftRaisedByTheCallerCauseNoFault) {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-// A memo of readings gives every row the bits and the outcome of reading its texts afresh: texts
-// met again and again, a text beyond the double range met again (its overflow must be named each
-// time, though a kept value would raise no flag), and texts ending just before a page the process
-// may not read.
-TEST(InputMemo, GivesTheBitsAndOutcomeOfReadingAfresh) {
-    const InputTexts rows[] = {
-        kDefaultInputs,
-        with({{N, "1e400"}}),
-        with({{N, "1e400"}}),
-        with({{b, "0"}, {fc, "14.3"}}),
-        with({{M, "-300"}, {L, "12.5"}}),
-        kDefaultInputs,
-        with({{h, "600.0"}, {a_s, " 35"}, {Es, "2e5"}}),
-        with({{N, "3000"}, {zeta_b, "0.550"}}),
-        with({{N, ""}}),
-        with({{N, "1e400"}}),
-    };
-    InputMemo memo;
-    ColumnDesign plain, memoised;
-    for (int round = 0; round < 3; ++round) {
-        for (const InputTexts& texts : rows) {
-            SCOPED_TRACE(texts[indexOf(N)]);
-            const CalcOutcome expected = calculate(plain, texts);
-            const CalcOutcome outcome = calculate(memoised, texts, memo);
-            EXPECT_EQ(outcome.fault, expected.fault);
-            if (!expected.fault) {
-                EXPECT_EQ(outcome.designCase, expected.designCase);
-            }
-            EXPECT_TRUE(testing::identical(memoised, plain));
-        }
-    }
-
+// A short text is read as one word, loaded from around the text: one that ends just before a page
+// the process may not read gives the bits and the outcome it gives anywhere else.
+TEST(Calculation, ReadsATextEndingBeforeAnUnreadablePageAsAnyOther) {
 #if defined(__unix__)
     GuardPage guard;
     ASSERT_TRUE(guard.ready());
     for (const std::string_view text : {"4", "35", "600", "14.3", "0.0033", "200000", "3000.00"}) {
-        const InputTexts texts = with({{h, std::string_view(guard.place(text), text.size())}});
-        const CalcOutcome expected = calculate(plain, texts);
-        EXPECT_EQ(calculate(memoised, texts, memo).fault, expected.fault) << text;
-        EXPECT_TRUE(testing::identical(memoised, plain)) << text;
+        SCOPED_TRACE(text);
+        ColumnDesign placed, anywhere;
+        const CalcOutcome expected = calculate(anywhere, with({{h, text}}));
+        const CalcOutcome outcome =
+            calculate(placed, with({{h, std::string_view(guard.place(text), text.size())}}));
+        EXPECT_EQ(outcome.fault, expected.fault);
+        EXPECT_EQ(outcome.designCase, expected.designCase);
+        EXPECT_TRUE(testing::identical(placed, anywhere));
     }
+#else
+    GTEST_SKIP() << "no guard page on this system";
 #endif
 }
 
