@@ -20,26 +20,6 @@
 namespace korvane::batch {
 namespace {
 
-// The end of the last whole record in `bytes`, which start at a record: just
-// after the line end that closes it, or 0 when no record ends there. A line end
-// closes a record outside quotes only, and every quote opens or closes them, a
-// doubled one closing and reopening: the framing of CsvReader, which therefore
-// cuts the same records.
-std::size_t lastRecordEnd(std::string_view bytes) {
-    std::size_t cut = 0;
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t quote = bytes.find('"', pos);
-        const std::size_t lf =
-            bytes.substr(0, quote == std::string_view::npos ? bytes.size() : quote).rfind('\n');
-        if (lf != std::string_view::npos && lf >= pos) cut = lf + 1;
-        if (quote == std::string_view::npos) return cut;
-        const std::size_t closing = bytes.find('"', quote + 1);
-        if (closing == std::string_view::npos) return cut;
-        pos = closing + 1;
-    }
-}
-
 // Each calculating thread formats into memory, in pieces of this size appended
 // to its chunk's output.
 constexpr std::size_t kOutputBuffer = std::size_t{1} << 16;
@@ -54,8 +34,8 @@ struct Slot {
     std::exception_ptr readFailure;  // the read after this chunk's bytes failed
     std::string output;
     ScheduleResult counts;
-    std::optional<CsvError> error;  // a malformed record, after the rows in `output`
-    std::exception_ptr failure;     // anything else a calculating thread met
+    std::optional<csv::Error> error;  // a malformed record, after the rows in `output`
+    std::exception_ptr failure;       // anything else a calculating thread met
 };
 
 // What the threads share. The reader may still be waiting on its source when
@@ -76,7 +56,7 @@ struct Shared {
     Slot& slot(std::uint64_t seq) { return ring[seq % ring.size()]; }
 };
 
-void readChunks(const std::shared_ptr<Shared>& shared, ByteSource& source, std::string pending,
+void readChunks(const std::shared_ptr<Shared>& shared, csv::ByteSource& source, std::string pending,
                 std::int64_t line, bool ended) {
     for (;;) {
         std::exception_ptr readFailure;
@@ -84,10 +64,10 @@ void readChunks(const std::shared_ptr<Shared>& shared, ByteSource& source, std::
         for (;;) {
             if (ended) break;
             if (pending.size() >= kParallelChunkBytes) {
-                cut = lastRecordEnd(pending);
+                cut = csv::lastRecordEnd(pending);
                 // A record that is still open after the longest one allowed is an
                 // error, which its reader reports from the bytes so far.
-                if (cut > 0 || pending.size() > CsvReader::kMaxRecordBytes + kParallelChunkBytes)
+                if (cut > 0 || pending.size() > csv::Reader::kMaxRecordBytes + kParallelChunkBytes)
                     break;
             }
             const std::size_t old = pending.size();
@@ -111,7 +91,7 @@ void readChunks(const std::shared_ptr<Shared>& shared, ByteSource& source, std::
         std::size_t size = pending.size();
         bool last = true;
         if (readFailure)
-            size = lastRecordEnd(pending);
+            size = csv::lastRecordEnd(pending);
         else if (!ended && cut > 0) {
             size = cut;
             last = false;
@@ -163,11 +143,12 @@ void calculateChunks(Shared& shared, const ScheduleLayout& layout, const Schedul
         slot.error.reset();
         slot.failure = nullptr;
         try {
-            CsvReader in(slot.input, slot.firstLine);
-            CsvWriter out(slot.output, kOutputBuffer);
+            csv::Reader in(slot.input, slot.firstLine);
+            csv::StringSink sink(slot.output);
+            csv::Writer out(sink, kOutputBuffer);
             try {
                 rows.run(in, out, slot.counts);
-            } catch (const CsvError& e) {
+            } catch (const csv::Error& e) {
                 slot.error = e;
             }
             out.flush();
@@ -219,7 +200,7 @@ class Threads {
 }  // namespace
 
 ScheduleResult runRowsInParallel(
-    const ScheduleLayout& layout, CsvReader& in, ByteSource& source, CsvWriter& out,
+    const ScheduleLayout& layout, csv::Reader& in, csv::ByteSource& source, csv::Writer& out,
     const ScheduleOptions& options, unsigned jobs,
     const std::function<void(std::uint64_t rows, std::uint64_t bytes)>& progress) {
     jobs = std::max(jobs, 1u);

@@ -20,14 +20,14 @@ inline constexpr std::size_t kParallelChunkBytes = std::size_t{1} << 17;
 
 // The rows that follow the header that `in` has just read: first the bytes `in`
 // holds, then the rest of `source`, calculated on `jobs` threads and written to
-// `out` in input order. As runSchedule, it throws CsvError for a malformed
+// `out` in input order. As runSchedule, it throws csv::Error for a malformed
 // record after every row before it has been handed to `out`, and
-// std::system_error for a failed read after the rows read before it;
-// OutputError comes from `out`. At most about 2 × jobs chunks are in memory at
-// once, whatever the input's size. `progress` gets the rows written so far and
-// the input bytes they came from, once a chunk.
+// std::system_error for a failed read after the rows read before it; what the
+// sink of `out` throws comes through. At most about 2 × jobs chunks are in
+// memory at once, whatever the input's size. `progress` gets the rows written
+// so far and the input bytes they came from, once a chunk.
 ScheduleResult runRowsInParallel(
-    const ScheduleLayout& layout, CsvReader& in, ByteSource& source, CsvWriter& out,
+    const ScheduleLayout& layout, csv::Reader& in, csv::ByteSource& source, csv::Writer& out,
     const ScheduleOptions& options, unsigned jobs,
     const std::function<void(std::uint64_t rows, std::uint64_t bytes)>& progress = {});
 

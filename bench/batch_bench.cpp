@@ -15,6 +15,7 @@
 #include "column_checks.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
+#include "fd_streams.h"
 #include "schedule.h"
 #include "sheet.h"
 #include "system_io.h"
@@ -24,7 +25,7 @@ namespace {
 using namespace korvane;
 using namespace korvane::batch;
 
-// Plausible columns, as scripts/bench-batch.sh makes them: loads and lengths over a building's
+// Plausible columns, as scripts/bench/bench-batch.sh makes them: loads and lengths over a building's
 // range, the usual sections and grades, ζb matching the steel. Seeded, so every run is the same.
 std::string schedule(int rows) {
     std::mt19937 random(20240601);
@@ -54,7 +55,7 @@ std::string schedule(int rows) {
     return text;
 }
 
-class MemorySource : public ByteSource {
+class MemorySource : public csv::ByteSource {
   public:
     explicit MemorySource(const std::string& bytes) : m_bytes(bytes) {}
     std::size_t read(char* dest, std::size_t capacity) override {
@@ -80,8 +81,9 @@ void runRows(benchmark::State& state, const ScheduleOptions& options) {
     }
     for (auto _ : state) {
         MemorySource source(input);
-        CsvReader reader(source);
-        CsvWriter writer(fileno(sink));
+        csv::Reader reader(source);
+        FdSink results(fileno(sink));
+        csv::Writer writer(results);
         const ScheduleResult result = runSchedule(reader, writer, options);
         writer.flush();
         benchmark::DoNotOptimize(result);
@@ -106,7 +108,7 @@ void BM_CheckColumn(benchmark::State& state) {
     std::vector<ColumnDesign> records;
     const std::string input = schedule(4096);
     MemorySource source(input);
-    CsvReader reader(source);
+    csv::Reader reader(source);
     std::vector<std::string_view> fields;
     reader.next(fields);
     while (reader.next(fields)) {
@@ -136,8 +138,9 @@ void BM_Sheet(benchmark::State& state) {
     std::FILE* sink = std::fopen("/dev/null", "wb");
     for (auto _ : state) {
         MemorySource source(input);
-        CsvReader reader(source);
-        CsvWriter writer(fileno(sink));
+        csv::Reader reader(source);
+        FdSink results(fileno(sink));
+        csv::Writer writer(results);
         SheetWriter sheet(sys::Argument{path, path});
         ScheduleOptions options;
         options.sheet = &sheet;

@@ -22,8 +22,7 @@ constexpr double kTableStep = 2;
 // Frame-column limits of the axial compression ratio by seismic grade 1 to 4.
 constexpr std::array<double, 4> kAxialRatioLimits{0.65, 0.75, 0.85, 0.90};
 
-// Where the tension steel's stress passes zero, as a fraction of h0. It reaches −fy as far beyond
-// that depth as ζb lies before it, at 1.6 − ζb.
+// Where the tension steel's stress passes zero, as a fraction of h0.
 constexpr double kZeroStressDepth = 0.8;
 
 double barArea(double count, double diameter) {
@@ -103,6 +102,10 @@ double steelStress(const Section& s, double xi) {
     return std::min(std::max(sigma, low), high);
 }
 
+std::array<double, 2> steelLawBends(const Section& s) {
+    return {s.zeta_b, 2 * kZeroStressDepth - s.zeta_b};
+}
+
 Resistance resistanceAt(const Section& s, double x) {
     const double concrete = s.fc * s.b * x;
     const double sigma = steelStress(s, x / s.h0);
@@ -128,7 +131,7 @@ std::optional<Capacity> capacityAlong(const ColumnDesign& record, double As) {
     // earlier root first, which balances nothing of this kind.
     std::array<double, 4> ends{0, s.h, s.h, s.h};
     std::size_t count = 1;
-    for (const double xi : {s.zeta_b, 2 * kZeroStressDepth - s.zeta_b})
+    for (const double xi : steelLawBends(s))
         if (xi * s.h0 > 0 && xi * s.h0 < s.h) ends[count++] = xi * s.h0;
     if (count == 3 && ends[2] < ends[1]) std::swap(ends[1], ends[2]);
     ends[count++] = s.h;
@@ -180,7 +183,7 @@ ColumnChecks checkColumn(const ColumnDesign& record, const CheckOptions& options
     c.area = b * record.h;
 
     c.rhoMin = minimumSteelRatio(fc, fy);
-    c.As_min = std::max(0.002 * c.area, c.rhoMin * c.area / 2);
+    c.As_min = std::max(kMinFaceSteelRatio * c.area, c.rhoMin * c.area / 2);
     const double As = record.As;
     c.governs = As >= c.As_min ? Governs::As : Governs::Minimum;
     c.As_req = c.governs == Governs::As ? As : c.As_min;
@@ -206,7 +209,7 @@ ColumnChecks checkColumn(const ColumnDesign& record, const CheckOptions& options
     if (c.phi && c.bars) {
         const double steel = 2 * c.bars->area;
         const double concrete = *c.rho > kDeductSteelRatio ? c.area - steel : c.area;
-        c.Nu = 0.9 * *c.phi * (fc * concrete + fy * steel);
+        c.Nu = kAxialCapacityFactor * *c.phi * (fc * concrete + fy * steel);
         if (N > *c.Nu) fail(Failure::OutOfPlane);
     }
 
@@ -278,14 +281,16 @@ std::string beyond(double value, double limit, int decimals) {
 std::string failureText(const ColumnChecks& c, Failure failure) {
     switch (failure) {
         case Failure::BarsDoNotFit:
-            return "bars do not fit in one layer";
+            return std::string(kBarsDoNotFitText);
         case Failure::SteelRatio:
-            return "rho " + beyond(*c.rho * 100, kMaxSteelRatio * 100, 1) + "% > 5%";
+            return "rho " + beyond(*c.rho * 100, kMaxSteelRatio * 100, 1) + "% > " +
+                   fixed(kMaxSteelRatio * 100, 0) + "%";
         case Failure::AxialRatio:
             return "axial ratio " + beyond(c.mu_N, *c.muLimit, 2) + " > " + fixed(*c.muLimit, 2) +
                    " (grade " + std::to_string(*c.seismicGrade) + ")";
         case Failure::Slenderness:
-            return "L/b " + beyond(c.slenderness, kMaxSlenderness, 1) + " > 50";
+            return "L/b " + beyond(c.slenderness, kMaxSlenderness, 1) + " > " +
+                   fixed(kMaxSlenderness, 0);
         case Failure::OutOfPlane: {
             // Both in kN, to as many places as show N above Nu.
             const double n = c.N / 1000;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "column_design.h"
@@ -21,6 +22,8 @@ namespace korvane::checks {
 inline constexpr std::array<double, 11> kStandardBarDiameters{12, 14, 16, 18, 20, 22,
                                                               25, 28, 32, 36, 40};
 
+// The least steel of each face as a ratio of the whole section, whatever the grades.
+inline constexpr double kMinFaceSteelRatio = 0.002;
 // Clear spacing of the bars of one face, mm; total steel ratio; the end of the stability table.
 inline constexpr double kMinClearSpacing = 50;
 inline constexpr double kMaxClearSpacing = 300;
@@ -28,6 +31,11 @@ inline constexpr double kMaxSteelRatio = 0.05;
 inline constexpr double kMaxSlenderness = 50;
 // Above this total ratio the bars' own area is taken off the concrete of the axial capacity.
 inline constexpr double kDeductSteelRatio = 0.03;
+// The factor of the out-of-plane axial capacity 0.9·φ·(fc·A′ + fy·As,total).
+inline constexpr double kAxialCapacityFactor = 0.9;
+
+// What a row says of a seismic grade that is neither empty nor 1 to 4: it is not checked.
+inline constexpr std::string_view kWrongGradeText = "seismic_grade must be 1 to 4 or empty";
 
 struct CheckOptions {
     std::vector<double> barDiameters{kStandardBarDiameters.begin(), kStandardBarDiameters.end()};
@@ -54,6 +62,10 @@ Section sectionOf(const ColumnDesign& record, double As);
 // zero at ξ = 0.8, kept within −fy to fy.
 double steelStress(const Section& section, double xi);
 
+// The relative depths ξ at which that law bends: ζb, where the stress leaves fy, and 1.6 − ζb,
+// as far beyond its zero as ζb lies before it, where it reaches −fy.
+std::array<double, 2> steelLawBends(const Section& section);
+
 // The axial force and the moment about the section's centroid (N, N·mm) that the section carries
 // with the compression zone x deep.
 struct Resistance {
@@ -72,6 +84,9 @@ struct Capacity {
 };
 // No value when no depth from 0 to h balances the moments.
 std::optional<Capacity> capacityAlong(const ColumnDesign& record, double As);
+
+// The failure text of a face that no layer of bars fits.
+inline constexpr std::string_view kBarsDoNotFitText = "bars do not fit in one layer";
 
 // The failures, in the order the check text names them.
 enum class Failure : std::uint8_t {

@@ -1,9 +1,10 @@
 // The append of one report to the results file: one write under an exclusive lock, flushed to the
 // disk, and undone when it cannot be completed. The same steps and messages on every system; the
-// calls underneath are in results_file_system_*.cpp.
+// calls underneath are in platform/results_file_system_*.cpp.
 #include <QDir>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <thread>
 
 #include "report.h"
@@ -64,9 +65,35 @@ QString reasonText(sys::ErrorNumber number) {
     return QStringLiteral("错误号 %1").arg(number);
 }
 
+// The drive that `path` names by its letter ("d:\..." or "D:..."), in capitals.
+std::optional<QChar> driveOf(const QString& path) {
+    if (path.size() < 2 || path[1] != u':') return std::nullopt;
+    const char16_t letter = path[0].toUpper().unicode();
+    if (letter < u'A' || letter > u'Z') return std::nullopt;
+    return QChar(letter);
+}
+
+// Why `path` could not be opened. A path that is not there may have a missing drive at its start
+// or a symbolic link that leads nowhere at its end; either is named, with what the user can do.
+QString openFailureReason(sys::ErrorNumber number, const QString& path) {
+    const Reason reason = sys::reasonOf(number);
+    if (reason != Reason::NoSuchFile && reason != Reason::NoSuchDrive) return reasonText(number);
+    if (const std::optional<QChar> drive = driveOf(path); drive && !sys::driveExists(*drive))
+        return QStringLiteral("没有 %1: 驱动器，可用 subst %1: C:\\某文件夹 映射一个").arg(*drive);
+    if (const QString target = sys::danglingLinkTarget(path); !target.isEmpty())
+        return QStringLiteral("这是一个符号链接，它指向的 %1 不存在")
+            .arg(QDir::toNativeSeparators(target));
+    return reasonText(number);
+}
+
 // `action` holds %1 for the path.
+FileError failure(sys::ErrorNumber number, const QString& action, const QString& path,
+                  const QString& reason) {
+    return {number, action.arg(QDir::toNativeSeparators(path)) + u'：' + reason};
+}
+
 FileError failure(sys::ErrorNumber number, const QString& action, const QString& path) {
-    return {number, action.arg(QDir::toNativeSeparators(path)) + u'：' + reasonText(number)};
+    return failure(number, action, path, reasonText(number));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -123,7 +150,7 @@ std::optional<FileError> appendToResultsFile(const QString& path, const QByteArr
     if (const Opened opened = openLocked(file, path, created); opened.number != sys::kSuccess) {
         // A file made for this report goes again with it; the folder is left as it was.
         if (created) file.removeFromItsFolder(path);
-        return failure(opened.number, opened.action, path);
+        return failure(opened.number, opened.action, path, openFailureReason(opened.number, path));
     }
 
     std::uint64_t before = 0;

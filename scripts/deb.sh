@@ -13,7 +13,7 @@
 # fetched into it; each run unpacks a copy. Delete the tarball to make a new root.
 #   scripts/deb.sh
 set -euo pipefail
-source "$(dirname "$0")/packages.sh"
+source "$(dirname "$0")/lib/packages.sh"
 start=$SECONDS
 
 suite=bookworm

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds the release configuration and opens the Korvane window.
 set -euo pipefail
-source "$(dirname "$0")/packages.sh"
+source "$(dirname "$0")/lib/packages.sh"
 
 korvane_ensure_packages "${KORVANE_BUILD_PACKAGES[@]}"
 korvane_build release -DKORVANE_BUILD_TESTS=OFF

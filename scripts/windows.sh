@@ -6,8 +6,8 @@
 #   scripts/windows.sh            everything
 #   KORVANE_JOBS=N                parallel jobs (default: the number of cores)
 set -euo pipefail
-source "$(dirname "$0")/packages.sh"
-source "$KORVANE_ROOT/scripts/windows-deps.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$KORVANE_ROOT/scripts/lib/windows-deps.sh"
 cd "$KORVANE_ROOT"
 jobs=${KORVANE_JOBS:-$(nproc)}
 start=$SECONDS
@@ -40,7 +40,7 @@ cleanup() {
 trap cleanup EXIT
 
 step "booting the Wine prefix"
-scripts/wine-run cmd.exe /c exit
+scripts/test/wine-run cmd.exe /c exit
 
 # The full-disk test needs a small file system of its own: a 64 KiB tmpfs as drive R:.
 if [[ $(id -u) -eq 0 ]] || sudo -n true 2>/dev/null; then

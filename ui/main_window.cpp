@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QTextBoundaryFinder>
 #include <QTime>
 #include <algorithm>
 #include <limits>
 #include <string>
 
 #include "calculation.h"
+#include "caption_fit.h"
 #include "command_button.h"
 #include "picture_box.h"
 #include "surface_text.h"
@@ -34,38 +34,9 @@ QString text(const char16_t* caption) {
     return QString::fromUtf16(caption);
 }
 
-// The widest piece of `text` that a line cannot be broken inside.
-int widestUnbreakable(const QString& text, const QFontMetrics& metrics) {
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    int widest = 0;
-    qsizetype start = 0;
-    while (breaks.toNextBoundary() != -1) {
-        const qsizetype end = breaks.position();
-        widest =
-            std::max(widest, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
-        start = end;
-    }
-    return widest;
-}
-
-// The places were sized for the narrow faces of the designer's desktop, in which "M(KN.m)" fits
-// its 41 pixels; in wider faces such a caption is drawn narrower rather than losing its end.
-void narrowToFit(QLabel* label) {
-    QFont narrow = label->font();
-    int stretch = QFont::Unstretched;
-    for (int widest = widestUnbreakable(label->text(), label->fontMetrics());
-         widest > label->width() && stretch > QFont::UltraCondensed;
-         widest = widestUnbreakable(label->text(), QFontMetrics(narrow))) {
-        stretch = std::max<int>(QFont::UltraCondensed,
-                                std::min(stretch - 1, stretch * label->width() / widest));
-        narrow.setStretch(stretch);
-    }
-    if (stretch != QFont::Unstretched) label->setFont(narrow);
-}
-
 // Labels are part of the window surface: opaque in the window's colour, wrapping a caption that
-// is too wide and cutting off the lines that do not fit. Inside the frame they show the frame's
-// own panel instead, which some styles shade differently from the window.
+// is too wide, in a font fitted to the place so that no line is cut off. Inside the frame they
+// show the frame's own panel instead, which some styles shade differently from the window.
 QLabel* makeLabel(QWidget* container, const QString& name, layout::Place place,
                   const QString& caption) {
     auto* label = new QLabel(caption, container);
@@ -75,7 +46,7 @@ QLabel* makeLabel(QWidget* container, const QString& name, layout::Place place,
     label->setWordWrap(true);
     label->setAutoFillBackground(!qobject_cast<QGroupBox*>(container));
     label->setGeometry(layout::pixels(place));
-    narrowToFit(label);
+    fitCaption(label, label->font());
     return label;
 }
 
@@ -187,8 +158,7 @@ void MainWindow::createLabels(QWidget* surface) {
 
     m_Label5 = makeLabel(surface, u"Label5"_s, layout::kLabel5,
                          QString(layout::kBannerBlanks, u' ') + text(layout::kBannerName));
-    m_Label5->setFont(bannerFont());
-    narrowToFit(m_Label5);
+    fitCaption(m_Label5, bannerFont());
     QPalette red = m_Label5->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_Label5->setPalette(red);
@@ -283,6 +253,7 @@ void MainWindow::jsClick() {
     }
     m_Label1[0]->setText(captionAs(m_record.As));
     m_Label1[1]->setText(captionAsPrime(m_record.As));
+    for (QLabel* caption : m_Label1) fitCaption(caption, font());
 }
 
 // Ends at once: no question, nothing saved; main() destroys the window when the loop returns.

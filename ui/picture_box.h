@@ -1,6 +1,6 @@
 // A picture box: a sunken 3-D border with its picture drawn at the picture's own size from the
 // inner top-left corner, cut off by the border rather than scaled. It takes the keyboard focus
-// in its turn, as picture boxes do, and does nothing with it.
+// in its turn, as the design fixes, and does nothing with it.
 #pragma once
 
 #include <QFrame>

@@ -1,7 +1,7 @@
-// Where each control of the main window sits and what it shows at start-up. Places are in twips
-// (1440 to the inch, 15 to a pixel at 96 dots per inch) from the top-left corner of the control's
-// container, as the window was designed; the window converts them once and never moves a control
-// again. The default texts of the input boxes come from the calculation's own list.
+// Where each control of the main window sits and what it shows at start-up. Places are in layout
+// units of 1/1440 inch (15 to a pixel at 96 dots per inch), as the design gives them, from the
+// top-left corner of the control's container; the window converts them once and never moves a
+// control again. The default texts of the input boxes come from the calculation's own list.
 #pragma once
 
 #include <QRect>
@@ -17,11 +17,11 @@ struct Place {
     int height;
 };
 
-inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kUnitsPerPixel = 15;
 
 constexpr QRect pixels(Place place) {
-    return {place.left / kTwipsPerPixel, place.top / kTwipsPerPixel, place.width / kTwipsPerPixel,
-            place.height / kTwipsPerPixel};
+    return {place.left / kUnitsPerPixel, place.top / kUnitsPerPixel, place.width / kUnitsPerPixel,
+            place.height / kUnitsPerPixel};
 }
 
 inline constexpr Place kClientArea{0, 0, 8385, 5655};
@@ -30,7 +30,7 @@ inline constexpr Place kClientArea{0, 0, 8385, 5655};
 inline constexpr Place kFrame1{480, 360, 2295, 4575};
 inline constexpr char16_t kFrame1Caption[] = u"基本数据输入区";
 
-// T(0) to T(8) run down the frame 360 twips apart; T(9) sits alone at its top. The inputs fill
+// T(0) to T(8) run down the frame 360 units apart; T(9) sits alone at its top. The inputs fill
 // T(0) up to kFrameInputs - 1 in reading order and go on in the constants Text1 beside the frame;
 // the other boxes of the frame start empty and are never read.
 inline constexpr std::size_t kFrameInputs = 7;

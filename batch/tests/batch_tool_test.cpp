@@ -11,56 +11,17 @@
 #include <vector>
 
 #include "child_process.h"
+#include "tool_run.h"
 
 namespace {
 
 using korvane::batch::test::pathFromUtf8;
+using korvane::batch::test::runTool;
+using korvane::batch::test::runToolBy;
+using korvane::batch::test::scratchPath;
+using korvane::batch::test::slurp;
+using korvane::batch::test::ToolRun;
 using korvane::batch::test::utf8FromPath;
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A file of this test process in the temporary folder; `leaf` is UTF-8.
-std::filesystem::path scratchPath(const std::string& leaf) {
-    return std::filesystem::temp_directory_path() /
-           pathFromUtf8("korvane-batch-test-" + std::to_string(korvane::batch::test::processId()) +
-                        "-" + leaf);
-}
-
-// Runs the tool with standard input read from `input`; `start` starts it on the streams and
-// returns its exit status.
-template <typename Start>
-ToolRun runToolBy(Start start, const std::string& input) {
-    const korvane::batch::test::StandardStreams streams{scratchPath("in"), scratchPath("out"),
-                                                        scratchPath("err")};
-    std::ofstream(streams.in, std::ios::binary) << input;
-    const int status = start(streams);
-    EXPECT_NE(status, -1) << "cannot run " << KORVANE_BATCH_EXE << ", or it did not exit by itself";
-    ToolRun run{status, slurp(streams.out), slurp(streams.err)};
-    std::error_code ignored;
-    for (const auto& path : {streams.in, streams.out, streams.err})
-        std::filesystem::remove(path, ignored);
-    return run;
-}
-
-// Runs the tool with `args`, standard input read from `input`.
-ToolRun runTool(const std::vector<std::string>& args, const std::string& input = {}) {
-    return runToolBy(
-        [&](const auto& streams) {
-            return korvane::batch::test::runProgram(pathFromUtf8(KORVANE_BATCH_EXE), args, streams);
-        },
-        input);
-}
 
 const std::string kHeader = "N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b";
 const std::string kDefaults = "3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55";
@@ -361,7 +322,7 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind(
                   "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [--jobs N] "
-                  "[FILE]\n",
+                  "[--code YEAR] [FILE]\n",
                   0),
               0u);
     EXPECT_NE(

@@ -30,8 +30,9 @@ std::string row(int i) {
 std::string run(std::string input) {
     std::string output;
     {
-        korvane::batch::CsvReader in{std::span<char>(input), 1};
-        korvane::batch::CsvWriter out(output);
+        korvane::csv::Reader in{std::span<char>(input), 1};
+        korvane::csv::StringSink sink(output);
+        korvane::csv::Writer out(sink);
         korvane::batch::runSchedule(in, out);
         out.flush();
     }

@@ -172,13 +172,26 @@ INSTANTIATE_TEST_SUITE_P(HandWorked, CheckText, ::testing::ValuesIn(kTextCases),
                              return testName(p.param.what);
                          });
 
+// The total minimum ratio by the steel's strength, 0.001 more above C60 (fc 27.5 N/mm²).
+struct MinimumSteelCase {
+    double fc, fy;
+    double ratio;
+};
+
+const MinimumSteelCase kMinimumSteelCases[] = {
+    // fy below 360, below 435, and from 435 up
+    {14.3, 300, 0.006},
+    {14.3, 359.9, 0.006},
+    {14.3, 360, 0.0055},
+    {14.3, 435, 0.005},
+    // C60 itself adds nothing; above it, 0.001 more
+    {27.5, 300, 0.006},
+    {27.6, 435, 0.005 + 0.001},
+};
+
 TEST(MinimumSteel, RatioFollowsTheSteelAndConcreteGrades) {
-    EXPECT_EQ(minimumSteelRatio(14.3, 300), 0.006);
-    EXPECT_EQ(minimumSteelRatio(14.3, 359.9), 0.006);
-    EXPECT_EQ(minimumSteelRatio(14.3, 360), 0.0055);
-    EXPECT_EQ(minimumSteelRatio(14.3, 435), 0.005);
-    EXPECT_EQ(minimumSteelRatio(27.5, 300), 0.006);  // C60 itself adds nothing
-    EXPECT_DOUBLE_EQ(minimumSteelRatio(27.6, 435), 0.006);
+    for (const auto& [fc, fy, ratio] : kMinimumSteelCases)
+        EXPECT_EQ(minimumSteelRatio(fc, fy), ratio) << "fc " << fc << ", fy " << fy;
 }
 
 TEST(BarChoice, SpacingLimitsAreInclusive) {
@@ -232,22 +245,35 @@ TEST(BarChoice, NoRoomBetweenTheCovers) {
     EXPECT_FALSE(chooseBars(60, 35, 100, kStandardBarDiameters));
 }
 
+// φ by l0/b: 1 up to the table's start at 8, interpolated in it, none beyond 50.
+struct StabilityCase {
+    double slenderness;
+    std::optional<double> phi;
+};
+
+const StabilityCase kStabilityCases[] = {
+    {-3, 1.0},  {8, 1.0},   {9, 0.99},  {10.5, 0.9725},
+    {29, 0.54}, {49, 0.20}, {50, 0.19}, {50.001, std::nullopt},
+};
+
 TEST(StabilityFactor, TableAndItsInterpolation) {
-    EXPECT_EQ(*stabilityFactor(-3), 1.0);
-    EXPECT_EQ(*stabilityFactor(8), 1.0);
-    EXPECT_DOUBLE_EQ(*stabilityFactor(9), 0.99);
-    EXPECT_DOUBLE_EQ(*stabilityFactor(10.5), 0.9725);
-    EXPECT_DOUBLE_EQ(*stabilityFactor(29), 0.54);
-    EXPECT_DOUBLE_EQ(*stabilityFactor(49), 0.20);
-    EXPECT_DOUBLE_EQ(*stabilityFactor(50), 0.19);
-    EXPECT_FALSE(stabilityFactor(50.001));
+    for (const auto& [slenderness, phi] : kStabilityCases) {
+        const std::optional<double> got = stabilityFactor(slenderness);
+        EXPECT_EQ(got.has_value(), phi.has_value()) << "L/b " << slenderness;
+        if (!got || !phi) continue;
+        // Below the table φ is 1 itself; inside it the interpolation rounds.
+        if (slenderness <= 8) {
+            EXPECT_EQ(*got, *phi) << "L/b " << slenderness;
+        } else {
+            EXPECT_DOUBLE_EQ(*got, *phi) << "L/b " << slenderness;
+        }
+    }
 }
 
 TEST(AxialRatio, GradeLimits) {
-    EXPECT_EQ(axialRatioLimit(1), 0.65);
-    EXPECT_EQ(axialRatioLimit(2), 0.75);
-    EXPECT_EQ(axialRatioLimit(3), 0.85);
-    EXPECT_EQ(axialRatioLimit(4), 0.90);
+    const std::pair<int, double> limits[] = {{1, 0.65}, {2, 0.75}, {3, 0.85}, {4, 0.90}};
+    for (const auto& [grade, limit] : limits)
+        EXPECT_EQ(axialRatioLimit(grade), limit) << "grade " << grade;
 }
 
 TEST(FailureText, FiguresNeverRoundOntoTheirLimit) {
@@ -276,10 +302,10 @@ TEST(InPlaneCapacity, OwnAreaGivesBackTheDesignForceInTheLargeCase) {
             for (int m = 50; m <= 600; m += 110)
                 for (const char* length : {"3", "9", "15"}) {
                     const std::string nText = std::to_string(n), mText = std::to_string(m);
-                    const InputTexts texts = testing::with(
-                        {{N, nText}, {M, mText}, {L, length}, {b, width}, {h, depth}});
                     ColumnDesign record;
-                    const CalcOutcome outcome = calculate(record, texts);
+                    const CalcOutcome outcome = calculate(
+                        record, testing::with(
+                                    {{N, nText}, {M, mText}, {L, length}, {b, width}, {h, depth}}));
                     if (outcome.fault || outcome.designCase == DesignCase::Small || record.As <= 0)
                         continue;
                     ++large;

@@ -1,17 +1,21 @@
 // The report end to end: its exact bytes for the worked design, zeros and negative areas, the
 // captions, and the results file on success, on failure, with its lock held by another program
 // and with two writers at once. The same golden bytes on every system.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -98,13 +102,26 @@ Child start(const std::function<std::optional<FileError>()>& work) {
     return {pid, fds[0]};
 }
 
-// What the child's `work` returned; a child that did not finish cleanly fails the test.
-std::optional<FileError> finish(const Child& child) {
+// What the child's `work` returned; a child that did not finish cleanly, or within `limit`, fails
+// the test.
+std::optional<FileError> finish(const Child& child, std::chrono::milliseconds limit) {
     QByteArray message;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(child.resultPipe, buffer, sizeof buffer)) != 0;) {
+    QDeadlineTimer deadline(limit);
+    for (;;) {
+        pollfd ready{child.resultPipe, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) {
+            ::close(child.resultPipe);
+            ::kill(child.pid, SIGKILL);
+            ::waitpid(child.pid, nullptr, 0);
+            ADD_FAILURE() << "child process still at work after " << limit.count() << " ms";
+            return FileError{-1, QStringLiteral("child timed out")};
+        }
+        const ssize_t n = polled < 0 ? -1 : ::read(child.resultPipe, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
+        if (n <= 0) break;
         message.append(buffer, n);
     }
     ::close(child.resultPipe);
@@ -120,8 +137,9 @@ std::optional<FileError> finish(const Child& child) {
     return FileError{message.left(newline).toInt(), QString::fromUtf8(message.mid(newline + 1))};
 }
 
-std::optional<FileError> inChild(const std::function<std::optional<FileError>()>& work) {
-    return finish(start(work));
+std::optional<FileError> inChild(const std::function<std::optional<FileError>()>& work,
+                                 std::chrono::milliseconds limit = std::chrono::minutes(2)) {
+    return finish(start(work), limit);
 }
 #endif
 
@@ -303,6 +321,45 @@ TEST_F(ReportFile, ReadOnlyFileIsRefusedAndKeepsItsBytes) {
 #endif
 }
 
+#ifndef _WIN32
+// A results file that is a symbolic link leading nowhere can be neither opened nor made: the report
+// says so at once, with the name that is missing, and leaves the link as it was. Each report runs
+// in a child, so that an open that kept trying fails the test instead of hanging it.
+TEST_F(ReportFile, SymbolicLinkToNothingIsReportedWithTheMissingName) {
+    const QString gone = path(QStringLiteral("gone.txt"));
+    const QString hop = path(QStringLiteral("hop"));
+    const struct {
+        const char* name;
+        QString link;     // what the results file's link holds
+        QString missing;  // the name that the report gives
+    } cases[] = {
+        {"into a missing folder", QStringLiteral("missing/1.txt"),
+         path(QStringLiteral("missing/1.txt"))},
+        {"a missing file in its folder", QStringLiteral("gone.txt"), gone},
+        {"a whole path", gone, gone},
+        {"through another link", QStringLiteral("hop"), gone},
+    };
+    ASSERT_EQ(::symlink("gone.txt", QFile::encodeName(hop).constData()), 0);
+    const QString file = path();
+    const QByteArray name = QFile::encodeName(file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::symlink(QFile::encodeName(c.link).constData(), name.constData()), 0);
+        const std::optional<FileError> error =
+            inChild([&] { return writeReport(ColumnDesign{}, kWorkedTime, file); },
+                    std::chrono::seconds(10));
+        expectError(error, ENOENT, QStringLiteral("无法打开结果文件"), file,
+                    QStringLiteral("这是一个符号链接，它指向的 %1 不存在").arg(c.missing));
+        char held[4096];
+        const ssize_t length = ::readlink(name.constData(), held, sizeof held);
+        EXPECT_EQ(QFile::decodeName(QByteArray(held, std::max<ssize_t>(length, 0))), c.link);
+        ASSERT_EQ(::unlink(name.constData()), 0);
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+              QStringList{QStringLiteral("hop")});
+}
+#endif
+
 // A file size limit is a POSIX matter; on Windows only the disk's room limits a file.
 #ifndef _WIN32
 // A first report that fails takes the file it made with it: the folder is left as it was.
@@ -363,11 +420,28 @@ TEST(ReportWhere, ResultsFileWithoutHomeIsInTheUsersHomeFolder) {
 
 #endif
 
+// Hangul and a character beyond the basic plane have no code page 936 form, and a lone surrogate
+// is no character at all; a converter that put '?' for one would pass silently. The converter is
+// kept between reports, so each refusal is followed by a report that must go through whole.
 TEST(Report, CharacterWithoutACodePage936FormIsRefusedNotReplaced) {
-    // Hangul has no code page 936 form; a converter that put '?' for it would pass silently.
-    EXPECT_EQ(encodeReport({QStringLiteral("As\uD55C")}), std::nullopt);
-    EXPECT_EQ(encodeReport({QStringLiteral("柱子钢筋")}),
-              QByteArray("\xd6\xf9\xd7\xd3\xb8\xd6\xbd\xee\r\n"));
+    const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
+    const struct {
+        const char* name;
+        QString text;
+    } refused[] = {
+        {"Hangul at the end", QStringLiteral("As\uD55C")},
+        {"Hangul inside", QStringLiteral("x\uD55Cy")},
+        {"beyond the basic plane", QStringLiteral("As") + high + low},
+        {"lone high surrogate at the end", QStringLiteral("As") + high},
+        {"lone low surrogate at the start", low + QStringLiteral("As")},
+    };
+    const QByteArray expected("\xd6\xf9\xd7\xd3\xb8\xd6\xbd\xee\r\n");
+    EXPECT_EQ(encodeReport({QStringLiteral("柱子钢筋")}), expected);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(encodeReport({c.text}), std::nullopt);
+        EXPECT_EQ(encodeReport({QStringLiteral("柱子钢筋")}), expected);
+    }
 }
 
 // Another copy of the program, or a program that knows only one kind of lock.
@@ -403,6 +477,30 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LockHeldByAnother, ::testing::Values(KORVANE_LOC
                          [](const auto& kind) {
                              return std::string(*kind.param ? kind.param : "program");
                          });
+
+#ifdef _WIN32
+// A drive that the system does not have, as drive D: on many machines, is named with the command
+// that maps one to a folder.
+TEST(ReportWhere, MissingDriveIsNamedWithTheCommandThatMapsOne) {
+    QString letters = QStringLiteral("ZYXWVUTSRQPONMLKJIHGFED");
+    for (const QFileInfo& drive : QDir::drives()) letters.remove(drive.path().left(1).toUpper());
+    if (letters.isEmpty()) GTEST_SKIP() << "every drive letter is taken";
+    const QString drive = letters.left(1) + u':';
+    const QString file = drive + QStringLiteral("\\1柱子钢筋计算结果.txt");
+    const std::optional<FileError> error = writeReport(ColumnDesign{}, kWorkedTime, file);
+    ASSERT_TRUE(error.has_value());
+    // Windows says the path or the drive is not there, Wine that the file is not.
+    const results_file_system::Reason reason = results_file_system::reasonOf(error->number);
+    EXPECT_TRUE(reason == results_file_system::Reason::NoSuchFile ||
+                reason == results_file_system::Reason::NoSuchDrive)
+        << error->number;
+    EXPECT_EQ(
+        error->description,
+        QStringLiteral("无法打开结果文件 %1\\1柱子钢筋计算结果.txt：没有 %1 驱动器，可用 subst "
+                       "%1 C:\\某文件夹 映射一个")
+            .arg(drive));
+}
+#endif
 
 TEST(ReportWhere, NoResultsFolderIsAnErrorThatSaysSo) {
     const std::optional<FileError> error = writeReport(ColumnDesign{}, kWorkedTime, QString());

@@ -4,7 +4,7 @@
 //
 //   resources/picture1.jpg     220 x 157 baseline JPEG: a column cross-section with its two faces
 //                              of bars, its dimensions and the load, beside its stress block
-//   resources/korvane.png      32 x 32 icon in the 16 colours of the classic palette
+//   resources/korvane.png      32 x 32 icon in the 16 colours the design fixes
 //   packaging/korvane.ico      the same icon at 4 bits per pixel, for the Windows program file
 //   packaging/korvane-128.png  the icon enlarged four times, pixel for pixel, for desktop menus
 #include <QDir>
@@ -20,7 +20,7 @@
 
 namespace {
 
-// The classic 16-colour palette, in the order that 4-bit icons used it.
+// The design's 16 colours, in the order of a 4-bit icon's colour table.
 const QList<QRgb> kPalette{
     qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
     qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),

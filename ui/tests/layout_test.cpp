@@ -1,7 +1,7 @@
 // The window against its design: every control's kind, container and start-up text, lying inside
-// its container at a place that no resize of the window moves, with a caption that fits its width;
-// the usage note's name for the results file; then the window itself, its menus, the tab chain
-// round from T(8) and the two pictures.
+// its container at a place that no resize of the window moves, with a caption that fits its width
+// and height; the usage note's name for the results file; then the window itself, its menus, the
+// tab chain round from T(8) and the two pictures.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -12,10 +12,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
 #include <QtTest>
 #include <memory>
 
+#include "caption_shows_whole.h"
 #include "main_window.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,20 +42,6 @@ QString shownText(const QWidget* control) {
     if (auto* button = qobject_cast<const QPushButton*>(control)) return button->text();
     if (auto* frame = qobject_cast<const QGroupBox*>(control)) return frame->title();
     return {};
-}
-
-// The widest stretch of a caption that cannot wrap: wider than its control, it would be cut off.
-int widestPiece(const QString& text, const QFontMetrics& metrics,
-                QTextBoundaryFinder::BoundaryType type) {
-    QTextBoundaryFinder breaks(type, text);
-    int widest = 0;
-    qsizetype start = 0;
-    while (breaks.toNextBoundary() != -1) {
-        widest = std::max(widest, metrics.horizontalAdvance(
-                                      text.mid(start, breaks.position() - start).trimmed()));
-        start = breaks.position();
-    }
-    return widest;
 }
 
 }  // namespace
@@ -146,10 +132,9 @@ class LayoutTest : public QObject {
         QCOMPARE(control->geometry(), place);
         m_window->resize(designed);
 
-        // A caption may wrap onto further lines, but none loses its end sideways.
-        if (qobject_cast<QLabel*>(control))
-            QVERIFY(widestPiece(text, control->fontMetrics(), QTextBoundaryFinder::Line) <=
-                    place.width());
+        // A caption may wrap onto further lines, but none loses its end sideways or below.
+        if (auto* label = qobject_cast<QLabel*>(control))
+            QCOMPARE(korvane::test::captionCutOff(*label), QString());
         if (qobject_cast<QPushButton*>(control)) {
             for (const QString& word : text.split(u' '))
                 QVERIFY(control->fontMetrics().horizontalAdvance(word) <= place.width() - 4);

@@ -1,0 +1,41 @@
+// The tool's byte streams on file descriptors: the schedule read as CSV's byte source, the results
+// written as its byte sink, both through the system layer's calls.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+
+#include "csv_reader.h"
+#include "csv_writer.h"
+
+namespace korvane::batch {
+
+// The output could not be written; what() holds the system's reason.
+class OutputError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file descriptor, read as it is; the caller keeps ownership. A failed read throws
+// std::system_error.
+class FdSource : public csv::ByteSource {
+  public:
+    explicit FdSource(int fd) : m_fd(fd) {}
+    std::size_t read(char* dest, std::size_t capacity) override;
+
+  private:
+    int m_fd;
+};
+
+// A file descriptor, written to until every byte has gone; the caller keeps ownership. A failed
+// write throws OutputError.
+class FdSink : public csv::ByteSink {
+  public:
+    explicit FdSink(int fd) : m_fd(fd) {}
+    void write(const char* bytes, std::size_t size) override;
+
+  private:
+    int m_fd;
+};
+
+}  // namespace korvane::batch

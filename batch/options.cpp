@@ -1,0 +1,491 @@
+// The option table, the parser that follows it and the help text drawn from it and from the
+// calculation's and the checks' own tables.
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+#include <span>
+#include <system_error>
+
+#include "calculation.h"
+#include "clauses.h"
+#include "column_checks.h"
+#include "column_design.h"
+#include "grades.h"
+#include "number_text.h"
+#include "schedule.h"
+#include "schedule_2010.h"
+#include "seismic.h"
+
+namespace korvane::batch {
+namespace {
+
+enum class Option { Check, Sheet, Bars, Jobs, Code, Help, Version };
+
+struct OptionInfo {
+    Option option;
+    std::string_view name;
+    // What the option takes, as the list of options names it; empty for an option on its own.
+    std::string_view value;
+    // The same on the usage line; nullopt for an option that the line leaves out.
+    std::optional<std::string_view> usageValue;
+    // What a missing value is said to be: "--NAME needs ...".
+    std::string_view valueNeeded;
+    // Its lines in the help; a line of a list name in braces, such as "  {check columns}", stands
+    // for that list, wrapped at its own indentation, and a word's name in braces, such as
+    // "{standard bars}", for its text (kHelpLists and kHelpWords).
+    std::string_view help;
+};
+
+constexpr OptionInfo kOptions[] = {
+    {Option::Check, "--check", "", "", "",
+     "add the code checks of each calculated row after fault:\n"
+     "  {check columns}\n"
+     "(minimum steel per face, one layer of bars along b, total steel ratio,\n"
+     "axial compression ratio, out-of-plane and in-plane capacity; check is ok\n"
+     "or the failures, for example \"rho 5.3% > 5%\"). A column seismic_grade,\n"
+     "empty or 1 to 4, sets the limit of the axial compression ratio."},
+    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", "a file name",
+     "also write the calculation sheet of every row, with the checks, as one\n"
+     "HTML file SHEET (summary first, then a page a column)"},
+    {Option::Bars, "--bars", "LIST", "LIST", "a list of diameters",
+     "the bar diameters to choose from, in mm, for example 16,20,25\n"
+     "({standard bars} when not given)"},
+    {Option::Jobs, "--jobs", "N", "N", "a number of threads",
+     "calculate on N threads (default: one a processor core available);\n"
+     "the output is the same, row for row, as with --jobs 1"},
+    {Option::Code, "--code", "YEAR", "YEAR", "the year of a code",
+     "design by the code of YEAR in place of the window's method; YEAR is\n"
+     "{code years}, whose schedule has the columns\n"
+     "  {code 2010 inputs}\n"
+     "(M1 may be left out, or a cell of it empty, for M1 = M2; M in place of M2\n"
+     "and M1 for equal end moments; concrete {concrete grades}; steel\n"
+     "{steel grades}).\n"
+     "After the other columns the output holds\n"
+     "  {code 2010 outputs}\n"
+     "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
+     "small), then fault. Not yet with --check or --sheet."},
+    {Option::Help, "--help", "", std::nullopt, "", "show this help and exit"},
+    {Option::Version, "--version", "", std::nullopt, "", "show the version and exit"},
+};
+
+// Ends the options: every argument after it is a file name.
+constexpr std::string_view kOptionsEnd = "--";
+
+// ---- parsing ----------------------------------------------------------------------------------
+
+// A list of bar diameters in mm: positive numbers separated by commas.
+std::optional<std::vector<double>> readBars(std::string_view list) {
+    std::vector<double> bars;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        double d = 0;
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), d);
+        if (item.empty() || ec != std::errc{} || end != item.data() + item.size() || !(d > 0) ||
+            !std::isfinite(d))
+            return std::nullopt;
+        bars.push_back(d);
+        if (comma == std::string_view::npos) return bars;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+// A number of threads, 1 to kMaxJobs.
+std::optional<unsigned> readJobs(std::string_view count) {
+    unsigned jobs = 0;
+    const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), jobs);
+    if (count.empty() || ec != std::errc{} || end != count.data() + count.size() || jobs < 1 ||
+        jobs > kMaxJobs)
+        return std::nullopt;
+    return jobs;
+}
+
+// The design method of a code's year.
+std::optional<Method> readCode(std::string_view year) {
+    for (const CodeMethod& code : kCodeMethods)
+        if (code.year == year) return code.method;
+    return std::nullopt;
+}
+
+// "2010 for GB 50010-2010 (2015 edition)", each year that --code takes.
+std::string codeYears() {
+    std::string text;
+    for (const CodeMethod& code : kCodeMethods) {
+        if (!text.empty()) text += ", ";
+        text += std::string(code.year) + " for " + std::string(code.code);
+    }
+    return text;
+}
+
+std::string_view yearOf(Method method) {
+    for (const CodeMethod& code : kCodeMethods)
+        if (code.method == method) return code.year;
+    return {};
+}
+
+// The option that args[i] gives, with its value in both of its forms (the one compared and the
+// one opened) when it takes one: "--name VALUE" or "--name=VALUE". `i` steps past a value given as
+// an argument of its own. A value that is missing, "--name" last, is nullopt.
+struct GivenOption {
+    const OptionInfo* info;
+    std::optional<sys::Argument> value;
+};
+
+std::optional<GivenOption> matchOption(const std::vector<sys::Argument>& args, std::size_t& i) {
+    const sys::Argument& given = args[i];
+    for (const OptionInfo& info : kOptions) {
+        if (given.text == info.name) {
+            if (info.value.empty()) return GivenOption{&info, std::nullopt};
+            if (i + 1 == args.size()) return GivenOption{&info, std::nullopt};
+            return GivenOption{&info, args[++i]};
+        }
+        if (!info.value.empty() && given.text.size() > info.name.size() &&
+            given.text.starts_with(info.name) && given.text[info.name.size()] == '=') {
+            // The name is ASCII, so it is as long in the native form.
+            const std::size_t prefix = info.name.size() + 1;
+            return GivenOption{
+                &info, sys::Argument{given.text.substr(prefix), given.native.substr(prefix)}};
+        }
+    }
+    return std::nullopt;
+}
+
+UsageError missingValue(const OptionInfo& info) {
+    return {std::string(info.name) + " needs " + std::string(info.valueNeeded)};
+}
+
+// Takes one option with its value into `run`; the usage error, if any. --help and --version are
+// answered by the caller.
+std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) {
+    const std::optional<sys::Argument>& value = given.value;
+    switch (given.info->option) {
+        case Option::Check:
+            run.check = true;
+            return std::nullopt;
+        case Option::Sheet:
+            if (run.sheet) return UsageError{"one sheet at a time"};
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.sheet = *value;
+            return std::nullopt;
+        case Option::Bars:
+            if (!value) return missingValue(*given.info);
+            run.bars = readBars(value->text);
+            if (!run.bars)
+                return UsageError{
+                    "--bars takes diameters in mm separated by commas, such as 16,20,25; not '" +
+                    value->text + "'"};
+            return std::nullopt;
+        case Option::Jobs:
+            if (!value) return missingValue(*given.info);
+            run.jobs = readJobs(value->text);
+            if (!run.jobs)
+                return UsageError{"--jobs takes a whole number of threads from 1 to " +
+                                  std::to_string(kMaxJobs) + "; not '" + value->text + "'"};
+            return std::nullopt;
+        case Option::Code: {
+            if (!value) return missingValue(*given.info);
+            const std::optional<Method> method = readCode(value->text);
+            if (!method)
+                return UsageError{"--code takes " + codeYears() + "; not '" + value->text + "'"};
+            run.method = *method;
+            return std::nullopt;
+        }
+        case Option::Help:
+        case Option::Version:
+            break;
+    }
+    return std::nullopt;
+}
+
+// What the options given together cannot do; the first such, if any.
+std::optional<UsageError> combinationError(const RunOptions& run) {
+    if (run.bars && !run.check && !run.sheet)
+        return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+    if (run.method == Method::Window) return std::nullopt;
+    const std::string code = "--code " + std::string(yearOf(run.method));
+    if (run.check) return UsageError{"--check does not yet work with " + code};
+    if (run.sheet) return UsageError{"--sheet does not yet work with " + code};
+    return std::nullopt;
+}
+
+// ---- the help text ----------------------------------------------------------------------------
+
+// The help's lines are at most this long, and an option's description starts in this column.
+constexpr std::size_t kHelpWidth = 91;
+constexpr std::size_t kHelpColumn = 18;
+constexpr std::size_t kListIndent = 2;
+
+// `items` after `indent` blanks, joined by `separator`, on as many lines as the width needs; a
+// line that is broken ends with the separator, less its blanks.
+void appendList(std::string& text, std::span<const std::string> items, std::string_view separator,
+                std::size_t indent) {
+    const std::string margin(indent, ' ');
+    std::string_view lineEnd = separator;
+    while (lineEnd.ends_with(' ')) lineEnd.remove_suffix(1);
+    std::size_t lineLength = indent;
+    text += margin;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool last = i + 1 == items.size();
+        const std::size_t length = items[i].size() + (last ? 0 : lineEnd.size());
+        if (i > 0) {
+            if (lineLength + separator.size() + length > kHelpWidth) {
+                text += lineEnd;
+                text += '\n';
+                text += margin;
+                lineLength = indent;
+            } else {
+                text += separator;
+                lineLength += separator.size();
+            }
+        }
+        text += items[i];
+        lineLength += items[i].size();
+    }
+    text += '\n';
+}
+
+// Input columns with their units, a run of them typed in one unit naming the unit once, after the
+// last of them: "b, h (mm)".
+struct NamedUnit {
+    std::string_view name;
+    std::string_view unit;
+};
+
+std::vector<std::string> unitItems(std::span<const NamedUnit> inputs) {
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::string item(inputs[i].name);
+        const std::string_view unit = inputs[i].unit;
+        const bool sameUnitNext = i + 1 < inputs.size() && inputs[i + 1].unit == unit;
+        if (!unit.empty() && !sameUnitNext) item += " (" + std::string(unit) + ")";
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::vector<std::string> inputItems() {
+    std::vector<NamedUnit> inputs;
+    for (std::size_t i = 0; i < kInputCount; ++i)
+        inputs.push_back({kInputNames[i], kInputs[i].unit});
+    return unitItems(inputs);
+}
+
+std::vector<std::string> outputItems() {
+    std::vector<std::string> items;
+    for (const FieldInfo& field : kFields) items.emplace_back(field.name);
+    return items;
+}
+
+std::vector<std::string> checkColumnItems() {
+    return {std::begin(kCheckColumns), std::end(kCheckColumns)};
+}
+
+std::vector<std::string> code2010InputItems() {
+    std::vector<NamedUnit> inputs;
+    for (const Code2010Input& input : kCode2010Inputs) inputs.push_back({input.name, input.unit});
+    return unitItems(inputs);
+}
+
+std::vector<std::string> code2010OutputItems() {
+    std::vector<std::string> items;
+    for (const Code2010Output& column : kCode2010Outputs) items.emplace_back(column.name);
+    return items;
+}
+
+std::string standardBars() {
+    std::string text;
+    for (const double diameter : checks::kStandardBarDiameters) {
+        char digits[32];
+        const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), diameter);
+        if (!text.empty()) text += ',';
+        text.append(digits, end);
+    }
+    return text;
+}
+
+std::string concreteGrades() {
+    return std::string(code2010::kConcreteGrades.front().name) + " to " +
+           std::string(code2010::kConcreteGrades.back().name);
+}
+
+std::string steelGrades() {
+    std::string text;
+    for (const code2010::SteelGrade& grade : code2010::kSteelGrades) {
+        if (!text.empty()) text += ", ";
+        text += grade.name;
+    }
+    return text;
+}
+
+// The lists that a help line of their name alone stands for, and the separator of their items.
+struct HelpList {
+    std::string_view name;
+    std::vector<std::string> (*items)();
+    std::string_view separator;
+};
+
+constexpr HelpList kHelpLists[] = {
+    {"{check columns}", checkColumnItems, ","},
+    {"{code 2010 inputs}", code2010InputItems, ", "},
+    {"{code 2010 outputs}", code2010OutputItems, ","},
+};
+
+// The words that their name stands for within a line.
+struct HelpWord {
+    std::string_view name;
+    std::string (*text)();
+};
+
+constexpr HelpWord kHelpWords[] = {
+    {"{standard bars}", standardBars},
+    {"{code years}", codeYears},
+    {"{concrete grades}", concreteGrades},
+    {"{steel grades}", steelGrades},
+};
+
+// The help's own text around the lists that other tables give.
+constexpr std::string_view kAbout =
+    "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
+    "\n"
+    "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
+    "the results as CSV to standard output. The first row is the header; it names each input\n"
+    "column exactly once, in any order:\n";
+constexpr std::string_view kBeforeOutputs =
+    "Each row gets a fresh calculation. The output holds the other columns as they are, then\n";
+constexpr std::string_view kAfterOutputs =
+    "in N, mm and N/mm2, then case (large, large-nb or small) and fault (empty, or for example\n"
+    "\"division by zero at e0\").\n";
+constexpr std::string_view kExitStatus =
+    "\n"
+    "Exit status: 0 every row calculated (and, with --check or --sheet, every check passed);\n"
+    "1 some rows faulted, failed a check or have a wrong seismic_grade (all rows are still\n"
+    "written); 2 usage error, unreadable input, malformed CSV, or output or a sheet that cannot\n"
+    "be written.\n";
+
+// A seismic load combination, by either method.
+std::string seismicCombination() {
+    using namespace code2010::clause;
+    return "A column " + std::string(kCombinationColumn) + " that holds " +
+           std::string(kSeismicCombination) +
+           " marks a seismic load combination: N and the moments\n"
+           "are taken times " +
+           std::string(kGammaREColumn) + " (" + doubleText(kGammaRELow) + " when N/(fc*A) < " +
+           doubleText(kLowAxialRatio) + ", otherwise " + doubleText(kGammaRE) +
+           ") before the design,\n"
+           "and a column " +
+           std::string(kGammaREColumn) +
+           " follows the others.\n"
+           "\n";
+}
+
+void appendUsageLine(std::string& text) {
+    text += "Usage: ";
+    text += kToolName;
+    for (const OptionInfo& info : kOptions) {
+        if (!info.usageValue) continue;
+        text += " [";
+        text += info.name;
+        if (!info.usageValue->empty()) {
+            text += ' ';
+            text += *info.usageValue;
+        }
+        text += ']';
+    }
+    text += " [FILE]\n";
+}
+
+// A line with each word's text in place of its name.
+std::string withWords(std::string_view line) {
+    std::string text(line);
+    for (const HelpWord& word : kHelpWords)
+        for (std::size_t at; (at = text.find(word.name)) != std::string::npos;)
+            text.replace(at, word.name.size(), word.text());
+    return text;
+}
+
+// One line of an option's description after its first, a list in place of its name.
+void appendHelpLine(std::string& text, std::string_view line) {
+    const std::size_t blanks = line.find_first_not_of(' ');
+    const std::string_view content = line.substr(blanks);
+    for (const HelpList& list : kHelpLists) {
+        if (content == list.name) {
+            appendList(text, list.items(), list.separator, kHelpColumn + blanks);
+            return;
+        }
+    }
+    text += std::string(kHelpColumn + blanks, ' ');
+    text += withWords(content);
+    text += '\n';
+}
+
+void appendOptionList(std::string& text) {
+    for (const OptionInfo& info : kOptions) {
+        std::string head(kListIndent, ' ');
+        head += info.name;
+        if (!info.value.empty()) {
+            head += ' ';
+            head += info.value;
+        }
+        head.resize(kHelpColumn, ' ');
+        text += head;
+        std::string_view help = info.help;
+        for (bool first = true; !help.empty(); first = false) {
+            const std::size_t lf = help.find('\n');
+            const std::string_view line = help.substr(0, lf);
+            if (first) {
+                text += withWords(line);
+                text += '\n';
+            } else {
+                appendHelpLine(text, line);
+            }
+            help.remove_prefix(lf == std::string_view::npos ? help.size() : lf + 1);
+        }
+    }
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<sys::Argument>& args) {
+    RunOptions run;
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const sys::Argument& given = args[i];
+        const std::string_view arg = given.text;
+        if (!optionsEnd) {
+            if (arg == kOptionsEnd) {
+                optionsEnd = true;
+                continue;
+            }
+            if (const std::optional<GivenOption> option = matchOption(args, i)) {
+                if (option->info->option == Option::Help) return ShowHelp{};
+                if (option->info->option == Option::Version) return ShowVersion{};
+                if (auto error = takeOption(*option, run)) return *std::move(error);
+                continue;
+            }
+            if (arg.size() > 1 && arg[0] == '-')
+                return UsageError{"unknown option '" + std::string(arg) + "'"};
+        }
+        if (run.schedule)
+            return UsageError{"one schedule at a time; '" + std::string(arg) + "' is extra"};
+        run.schedule = given;
+    }
+    if (auto error = combinationError(run)) return *std::move(error);
+    return run;
+}
+
+std::string helpText() {
+    std::string text;
+    appendUsageLine(text);
+    text += kAbout;
+    appendList(text, inputItems(), ", ", kListIndent);
+    text += kBeforeOutputs;
+    appendList(text, outputItems(), ",", kListIndent);
+    text += kAfterOutputs;
+    text += seismicCombination();
+    appendOptionList(text);
+    text += kExitStatus;
+    return text;
+}
+
+}  // namespace korvane::batch

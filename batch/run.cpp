@@ -1,0 +1,200 @@
+// The steps of a run, each of which hands on its value or the failure that ends the run. Only the
+// rows themselves throw, from deep in the reading and writing; calculateRows() turns what they
+// throw into values at once.
+#include "run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "csv_reader.h"
+#include "csv_writer.h"
+#include "fd_streams.h"
+#include "parallel.h"
+#include "progress.h"
+#include "schedule.h"
+#include "sheet.h"
+#include "system_io.h"
+
+namespace korvane::batch {
+namespace {
+
+// Why a step could not give its value: the message for standard error.
+struct Failure {
+    std::string message;
+};
+
+// A step's value, or its failure.
+template <typename T>
+class Result {
+  public:
+    Result(T value) : m_value(std::move(value)) {}
+    Result(Failure failure) : m_value(std::move(failure)) {}
+
+    bool ok() const { return std::holds_alternative<T>(m_value); }
+    T& operator*() { return std::get<T>(m_value); }
+    T* operator->() { return &std::get<T>(m_value); }
+    const std::string& message() const { return std::get<Failure>(m_value).message; }
+
+  private:
+    std::variant<T, Failure> m_value;
+};
+
+// The schedule being read and its name in the messages.
+struct Input {
+    int fd;
+    std::string name;
+};
+
+constexpr std::string_view kStandardInputName = "<stdin>";
+constexpr std::string_view kStandardInputArgument = "-";
+
+Result<Input> openSchedule(const std::optional<sys::Argument>& path) {
+    if (!path || path->text == kStandardInputArgument)
+        return Input{sys::kStdin, std::string(kStandardInputName)};
+    const int fd = sys::openForReading(*path);
+    if (fd < 0) {
+        const int error = errno;
+        // A folder fails at the opening on some systems and at the first read on others; it is
+        // the same fault either way.
+        const char* const what = error == EISDIR ? "read" : "open";
+        return Failure{"cannot " + std::string(what) + " " + path->text + ": " +
+                       std::strerror(error)};
+    }
+    return Input{fd, path->text};
+}
+
+// The sheet, when one is asked for, is created before any row is read, so that a name that cannot
+// be written stops the run before it starts. None asked for gives no writer.
+Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argument>& path,
+                                                 const Input& input) {
+    if (!path) return std::unique_ptr<SheetWriter>();
+    // Creating the sheet empties its file: never the schedule about to be read.
+    if (sys::namesFileOf(*path, input.fd))
+        return Failure{"the sheet " + path->text + " is the schedule " + input.name +
+                       "; name another file for the sheet"};
+    try {
+        return std::make_unique<SheetWriter>(*path);
+    } catch (const SheetError& e) {
+        return Failure{std::string("cannot write the sheet ") + e.what()};
+    }
+}
+
+ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, SheetWriter* sheet) {
+    ScheduleOptions options;
+    options.method = run.method;
+    options.check = run.check;
+    if (run.bars) options.checkOptions.barDiameters = *run.bars;
+    options.sheet = sheet;
+    options.source = input.name;
+    return options;
+}
+
+unsigned jobsFor(const RunOptions& run) {
+    return run.jobs ? *run.jobs : std::min(sys::availableCores(), kMaxJobs);
+}
+
+// What became of the rows: their counts, and the failure that stopped them early, of which there
+// is one kind at most.
+struct RowsOutcome {
+    ScheduleResult counts;
+    std::optional<std::string> schedule;  // the schedule is malformed or cannot be read
+    std::optional<std::string> sheet;     // the sheet cannot be written: its name and the reason
+    std::optional<std::string> results;   // the results cannot be written: the reason
+};
+
+// The rows on one thread or several, with the progress line; throws what the rows throw.
+ScheduleResult calculate(csv::Reader& reader, FdSource& source, csv::Writer& writer,
+                         const ScheduleOptions& options, unsigned jobs, Progress& progress) {
+    // The sheet is written by one thread, in order: it takes the rows one by one.
+    if (jobs == 1 || options.sheet)
+        return runSchedule(reader, writer, options, [&](std::uint64_t rows) {
+            progress.update(rows, reader.bytesConsumed());
+        });
+    const auto layout = startSchedule(reader, writer, options);
+    return runRowsInParallel(
+        *layout, reader, source, writer, options, jobs,
+        [&](std::uint64_t rows, std::uint64_t bytes) { progress.update(rows, bytes); });
+}
+
+RowsOutcome calculateRows(const Input& input, FdSource& source, const ScheduleOptions& options,
+                          unsigned jobs, Progress& progress) {
+    csv::Reader reader(source);
+    FdSink results(sys::kStdout);
+    csv::Writer writer(results);
+    RowsOutcome outcome;
+    try {
+        outcome.counts = calculate(reader, source, writer, options, jobs, progress);
+    } catch (const csv::Error& e) {
+        outcome.schedule = input.name + ":" + std::to_string(e.line()) + ": " + e.what();
+    } catch (const std::system_error& e) {
+        outcome.schedule = "cannot read " + input.name + ": " + e.code().message();
+    } catch (const SheetError& e) {
+        outcome.sheet = e.what();
+    } catch (const OutputError& e) {
+        outcome.results = e.what();
+        return outcome;
+    }
+    // The rows before a failure are written before it is reported.
+    try {
+        writer.flush();
+    } catch (const OutputError& e) {
+        outcome.results = e.what();
+    }
+    return outcome;
+}
+
+// The sheet, too, ends with the rows before a failure of the schedule, and says so. The reason it
+// cannot be written, if any.
+std::optional<std::string> finishSheet(SheetWriter& sheet, const RowsOutcome& rows) {
+    try {
+        sheet.finish(rows.schedule.value_or(std::string()));
+    } catch (const SheetError& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
+int exitStatus(const ScheduleResult& counts) {
+    return counts.faulted > 0 || counts.checkFailed > 0 ? kSomeFaulted : kAllCompleted;
+}
+
+}  // namespace
+
+int failWith(std::string_view message) {
+    std::string line(kToolName);
+    line += ": ";
+    line += message;
+    line += '\n';
+    sys::writeMessage(line);
+    return kFailed;
+}
+
+int runBatch(const RunOptions& run) {
+    Result<Input> input = openSchedule(run.schedule);
+    if (!input.ok()) return failWith(input.message());
+    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run.sheet, *input);
+    if (!sheet.ok()) return failWith(sheet.message());
+
+    const ScheduleOptions options = scheduleOptions(run, *input, sheet->get());
+    // The source stays until the tool ends: a thread that reads ahead may still be waiting on it
+    // when the rows stop early.
+    FdSource source(input->fd);
+    Progress progress(input->fd);
+    RowsOutcome rows = calculateRows(*input, source, options, jobsFor(run), progress);
+
+    if (*sheet && !rows.results && !rows.sheet) rows.sheet = finishSheet(**sheet, rows);
+    progress.finish();
+    if (rows.results) return failWith("cannot write the results: " + *rows.results);
+    if (rows.sheet) return failWith("cannot write the sheet " + *rows.sheet);
+    if (rows.schedule) return failWith(*rows.schedule);
+    return exitStatus(rows.counts);
+}
+
+}  // namespace korvane::batch

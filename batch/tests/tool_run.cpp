@@ -1,0 +1,28 @@
+// The scratch files and the plain run.
+#include "tool_run.h"
+
+#include <sstream>
+
+namespace korvane::batch::test {
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::filesystem::path scratchPath(const std::string& leaf) {
+    return std::filesystem::temp_directory_path() /
+           pathFromUtf8("korvane-batch-test-" + std::to_string(processId()) + "-" + leaf);
+}
+
+ToolRun runTool(const std::vector<std::string>& args, const std::string& input) {
+    return runToolBy(
+        [&](const StandardStreams& streams) {
+            return runProgram(pathFromUtf8(KORVANE_BATCH_EXE), args, streams);
+        },
+        input);
+}
+
+}  // namespace korvane::batch::test

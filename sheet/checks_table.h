@@ -1,0 +1,13 @@
+// The table of a row's checks: each rule with its clause, what it asks, the row's figures and
+// whether they meet it, and the verdict.
+#pragma once
+
+#include "column_checks.h"
+#include "column_design.h"
+#include "html.h"
+
+namespace korvane::sheet {
+
+void checksTable(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c);
+
+}  // namespace korvane::sheet

@@ -1,0 +1,243 @@
+#include "interaction_diagram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "svg.h"
+#include "symbols.h"
+
+namespace korvane::sheet {
+namespace {
+
+constexpr std::string_view kNotDrawn = "<p class=\"na\">相关曲线无法绘制。</p>";
+// The names of the marked points, on the drawing and in the table of points.
+constexpr std::string_view kBalancedPoint = "界限点";
+constexpr std::string_view kDesignPoint = "设计点";
+// The line of the out-of-plane capacity, before its symbol.
+constexpr std::string_view kOutOfPlane = "平面外 ";
+
+// The plot's frame in drawing units, and the moments (kN·m) and forces (kN) it spans with the
+// steps of their ticks.
+struct Plot {
+    static constexpr double kLeft = 62, kRight = 382, kTop = 12, kBottom = 292;
+    double m0, m1, n0, n1;
+    double mStep, nStep;
+    int mTicks, nTicks;
+
+    double x(double m) const { return kLeft + (m - m0) / (m1 - m0) * (kRight - kLeft); }
+    double y(double n) const { return kBottom - (n - n0) / (n1 - n0) * (kBottom - kTop); }
+    double mTick(int i) const { return m0 + mStep * i; }
+    double nTick(int i) const { return n0 + nStep * i; }
+};
+
+// The plot that holds the curve, the design point, the origin and the out-of-plane capacity, on
+// round ticks; none where no sensible plot does.
+std::optional<Plot> plotOf(const Interaction& d, const checks::ColumnChecks& c) {
+    const auto& curve = d.curve;
+    double m0 = std::min(0.0, d.design.m), m1 = std::max(0.0, d.design.m);
+    double n0 = std::min(0.0, d.design.n), n1 = std::max(0.0, d.design.n);
+    for (std::size_t i = 0; i < d.count; ++i) {
+        m0 = std::min(m0, curve[i].m);
+        m1 = std::max(m1, curve[i].m);
+        n0 = std::min(n0, curve[i].n);
+        n1 = std::max(n1, curve[i].n);
+    }
+    if (c.Nu) n1 = std::max(n1, *c.Nu / 1e3);
+    if (!std::isfinite(m0 + m1 + n0 + n1) || !(m1 > m0) || !(n1 > n0)) return std::nullopt;
+    Plot p{};
+    p.mStep = niceStep(m1 - m0, 5);
+    p.nStep = niceStep(n1 - n0, 6);
+    p.m0 = std::floor(m0 / p.mStep) * p.mStep;
+    p.m1 = std::ceil(m1 * 1.04 / p.mStep) * p.mStep;
+    p.n0 = std::floor(n0 / p.nStep) * p.nStep;
+    p.n1 = std::ceil(n1 * 1.03 / p.nStep) * p.nStep;
+    // The ticks by count, so that a step too small to move a large value cannot stall them.
+    p.mTicks = static_cast<int>(std::lround((p.m1 - p.m0) / p.mStep));
+    p.nTicks = static_cast<int>(std::lround((p.n1 - p.n0) / p.nStep));
+    if (p.mTicks < 1 || p.mTicks > 40 || p.nTicks < 1 || p.nTicks > 40) return std::nullopt;
+    return p;
+}
+
+// The grid and its tick labels.
+void grid(Html& html, const Plot& p) {
+    html << "<g stroke=\"#ddd\" stroke-width=\".6\">";
+    for (int i = 0; i <= p.mTicks; ++i)
+        lineFrom(html, p.x(p.mTick(i)), Plot::kTop, p.x(p.mTick(i)), Plot::kBottom) << "/>";
+    for (int i = 0; i <= p.nTicks; ++i)
+        lineFrom(html, Plot::kLeft, p.y(p.nTick(i)), Plot::kRight, p.y(p.nTick(i))) << "/>";
+    html << "</g><g fill=\"#333\" font-size=\"11\">";
+    for (int i = 0; i <= p.mTicks; ++i) {
+        const double m = p.mTick(i);
+        html << "<text x=\"";
+        html.at(p.x(m)) << "\" y=\"306\" text-anchor=\"middle\">";
+        html.num(std::abs(m) < p.mStep / 2 ? 0.0 : m) << "</text>";
+    }
+    for (int i = 0; i <= p.nTicks; ++i) {
+        const double n = p.nTick(i);
+        html << "<text x=\"57\" y=\"";
+        html.at(p.y(n) + 4) << "\" text-anchor=\"end\">";
+        html.num(std::abs(n) < p.nStep / 2 ? 0.0 : n) << "</text>";
+    }
+    html << "</g>";
+}
+
+// The frame, the axes through zero and their titles.
+void axes(Html& html, const Plot& p) {
+    rectAt(html, Plot::kLeft, Plot::kTop, Plot::kRight - Plot::kLeft, Plot::kBottom - Plot::kTop)
+        << " fill=\"none\" stroke=\"#999\" stroke-width=\".6\"/><path d=\"M";
+    html.at(p.x(0)) << ' ';
+    html.at(Plot::kTop) << 'V';
+    html.at(Plot::kBottom) << 'M';
+    html.at(Plot::kLeft) << ' ';
+    html.at(p.y(0)) << 'H';
+    html.at(Plot::kRight) << "\" stroke=\"#111\" stroke-width=\"1\"/>";
+    html << "<text x=\"";
+    html.at((Plot::kLeft + Plot::kRight) / 2)
+        << "\" y=\"326\" text-anchor=\"middle\">" << kSvgM
+        << " (kN·m)</text><text transform=\"translate(14 152) rotate(-90)\" "
+           "text-anchor=\"middle\">"
+        << kSvgN << " (kN)</text>";
+}
+
+// The region the section carries, then its boundary.
+void capacityCurve(Html& html, const Plot& p, const Interaction& d) {
+    const auto& curve = d.curve;
+    html << "<path d=\"M";
+    html.at(p.x(0)) << ' ';
+    html.at(p.y(0));
+    for (std::size_t i = 0; i < d.count; ++i) {
+        html << 'L';
+        html.at(p.x(curve[i].m)) << ' ';
+        html.at(p.y(curve[i].n));
+    }
+    html << "L";
+    html.at(p.x(0)) << ' ';
+    html.at(p.y(curve[d.count - 1].n)) << "Z\" fill=\"#e8f0fb\" stroke=\"none\"/>";
+    html << "<polyline fill=\"none\" stroke=\"" << kCurveColour
+         << "\" stroke-width=\"1.8\" points=\"";
+    for (std::size_t i = 0; i < d.count; ++i) {
+        if (i) html << ' ';
+        html.at(p.x(curve[i].m)) << ',';
+        html.at(p.y(curve[i].n));
+    }
+    html << "\"/>";
+}
+
+// The out-of-plane axial capacity, kN, across the plot.
+void outOfPlaneLine(Html& html, const Plot& p, double nu) {
+    const double y = p.y(nu);
+    lineFrom(html, Plot::kLeft, y, Plot::kRight, y)
+        << " stroke=\"#555\" stroke-width=\"1\" stroke-dasharray=\"6 3\"/>";
+    textAt(html, Plot::kRight - 4, y - 3) << " text-anchor=\"end\" fill=\"#555\" font-size=\"11\">"
+                                          << kOutOfPlane << kSvgNu << "</text>";
+}
+
+// A label beside a point, kept inside the plot.
+template <typename Body>
+void label(Html& html, double x, double y, std::string_view colour, Body&& body) {
+    const bool left = x > 290;
+    textAt(html, left ? x - 7 : x + 7, std::clamp(y, 24.0, 286.0))
+        << " fill=\"" << colour << "\"" << (left ? " text-anchor=\"end\"" : "") << ">";
+    body();
+    html << "</text>";
+}
+
+// The line of the design eccentricity, from the origin through the design point to the capacity
+// on it, and the marked points: the balanced point, the capacity and the design point. The
+// capacity and the design point lie on that one line; the capacity's label goes above it, the
+// design point's below.
+void markedPoints(Html& html, const Plot& p, const Interaction& d) {
+    const PlotPoint reach = d.hasCapacity && d.capacity.n > d.design.n ? d.capacity : d.design;
+    lineFrom(html, p.x(0), p.y(0), p.x(reach.m), p.y(reach.n))
+        << " stroke=\"#777\" stroke-width=\".9\" stroke-dasharray=\"3 3\"/>";
+    if (d.hasBalanced) {
+        const double x = p.x(d.balanced.m), y = p.y(d.balanced.n);
+        circleAt(html, x, y) << " r=\"3.4\" fill=\"" << kCurveColour << "\"/>";
+        label(html, x, y + 4, kCurveColour, [&] { html << kBalancedPoint; });
+    }
+    if (d.hasCapacity) {
+        const double x = p.x(d.capacity.m), y = p.y(d.capacity.n);
+        circleAt(html, x, y) << " r=\"3.6\" fill=\"#fff\" stroke=\"" << kCurveColour
+                             << "\" stroke-width=\"1.5\"/>";
+        label(html, x, y - 6, kCurveColour, [&] {
+            html << kSvgNu << " = ";
+            html.num(d.capacity.n) << " kN";
+        });
+    }
+    const double x = p.x(d.design.m), y = p.y(d.design.n);
+    rectAt(html, x - 3.2, y - 3.2, 6.4, 6.4) << " fill=\"" << kDesignColour << "\"/>";
+    label(html, x, y + 13, kDesignColour, [&] { html << kDesignPoint; });
+}
+
+}  // namespace
+
+std::optional<Interaction> interactionOf(const ColumnDesign& r, const checks::ColumnChecks& c) {
+    if (!c.bars || !(r.h > 0) || !(r.h0 > 0)) return std::nullopt;
+    const checks::Section s = checks::sectionOf(r, c.bars->area);
+    const auto point = [&](double x) {
+        const checks::Resistance res = checks::resistanceAt(s, x);
+        return PlotPoint{res.M / 1e6, res.N / 1e3};
+    };
+    Interaction d;
+    std::array<double, Interaction::kSteps + 3> depths{};
+    for (int i = 0; i <= Interaction::kSteps; ++i)
+        depths[d.count++] = s.h * i / Interaction::kSteps;
+    for (const double xi : checks::steelLawBends(s))
+        if (xi * s.h0 > 0 && xi * s.h0 < s.h) depths[d.count++] = xi * s.h0;
+    std::sort(depths.begin(), depths.begin() + static_cast<std::ptrdiff_t>(d.count));
+    for (std::size_t i = 0; i < d.count; ++i) d.curve[i] = point(depths[i]);
+    d.design = {static_cast<double>(r.N) * r.eta * r.ei / 1e6, r.N / 1e3};
+    d.hasBalanced = s.zeta_b > 0 && s.zeta_b * s.h0 <= s.h;
+    if (d.hasBalanced) d.balanced = point(s.zeta_b * s.h0);
+    d.hasCapacity = c.capacity.has_value();
+    if (d.hasCapacity) d.capacity = point(c.capacity->x);
+    return d;
+}
+
+void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnChecks& c) {
+    const std::optional<Plot> plot = plotOf(d, c);
+    if (!plot) {
+        html << kNotDrawn;
+        return;
+    }
+    html << "<figure class=\"nm\"><svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "viewBox=\"0 0 400 332\" width=\"81mm\" height=\"67.2mm\" font-size=\"12\">";
+    grid(html, *plot);
+    axes(html, *plot);
+    capacityCurve(html, *plot, d);
+    if (c.Nu && *c.Nu / 1e3 <= plot->n1) outOfPlaneLine(html, *plot, *c.Nu / 1e3);
+    markedPoints(html, *plot, d);
+    html << "</svg><figcaption><span style=\"color:" << kCurveColour << "\">——</span> 每侧 "
+         << barsText(*c.bars) << " 的承载力（弯矩对形心）；● " << kBalancedPoint << " " << kXi
+         << " = " << kZetaB << "；<span style=\"color:" << kDesignColour << "\">■</span> "
+         << kDesignPoint << " (" << kN << kEta << kEi << ", " << kN
+         << ")；○ 沿设计偏心距的承载力；- - " << kOutOfPlane << kNu << "</figcaption></figure>";
+}
+
+void interactionPoints(Html& html, const Interaction& d, const checks::ColumnChecks& c) {
+    struct Column {
+        std::string name;
+        PlotPoint p;
+    };
+    std::vector<Column> columns;
+    columns.push_back({"纯弯", d.curve[0]});
+    if (d.hasBalanced) columns.push_back({std::string(kBalancedPoint), d.balanced});
+    columns.push_back({"全截面受压", d.curve[d.count - 1]});
+    columns.push_back({std::string(kDesignPoint), d.design});
+    if (d.hasCapacity) columns.push_back({"承载力点", d.capacity});
+    if (c.Nu)
+        columns.push_back({std::string(kOutOfPlane) + std::string(kNu), PlotPoint{0, *c.Nu / 1e3}});
+    html << "<h3>曲线上的点</h3><table class=\"points\"><tr><th></th><th>" << kM
+         << "<br>kN·m</th><th>" << kN << "<br>kN</th></tr>";
+    for (const Column& column : columns) {
+        html << "<tr><td class=\"s\">" << column.name << "</td><td class=\"n\">";
+        html.num(column.p.m) << "</td><td class=\"n\">";
+        html.num(column.p.n) << "</td></tr>";
+    }
+    html << "</table>";
+}
+
+}  // namespace korvane::sheet
