@@ -11,14 +11,6 @@
 // range, which overflows only as it is stored, is a fault of the step after it.
 #pragma once
 
-// SSE's max and min are the two choices below, exactly; a portable build (KORVANE_PORTABLE) forms
-// them as plain comparisons.
-#if !defined(KORVANE_PORTABLE) && (defined(__GNUC__) || defined(__clang__)) && \
-    defined(__x86_64__) && defined(__SSE2_MATH__)
-#define KORVANE_SSE_CHOICES 1
-#include <emmintrin.h>
-#endif
-
 namespace korvane::formulas {
 
 // The rounding point: a double to the nearest single, ties to even. A value beyond the single
@@ -27,24 +19,14 @@ inline float single(double x) {
     return static_cast<float>(x);
 }
 
-// The floor and the cap: q > floor ? q : floor (a NaN q gives the floor) and x > cap ? cap : x (a
-// NaN x gives itself). They are taken without a branch: the values they choose on change at random
-// from row to row of a schedule, and each change would be a mispredicted branch, late in a long
-// chain of divisions (with branches, a schedule's row takes about 5 % longer).
+// The floor and the cap, as the comparisons are written: a NaN q gives the floor, and a NaN x
+// gives itself.
 inline float atLeast(float q, float floor) {
-#if KORVANE_SSE_CHOICES
-    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(q), _mm_set_ss(floor)));
-#else
     return q > floor ? q : floor;
-#endif
 }
 
 inline double atMost(double x, double cap) {
-#if KORVANE_SSE_CHOICES
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(cap), _mm_set_sd(x)));
-#else
     return x > cap ? cap : x;
-#endif
 }
 
 // ---- the inputs ---------------------------------------------------------------------------
