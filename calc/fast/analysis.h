@@ -6,6 +6,7 @@
 #include "calculation.h"
 #include "column_design.h"
 #include "fast/fp_steps.h"
+#include "fast/readings.h"
 #include "formulas.h"
 
 namespace korvane::fast {
@@ -16,10 +17,13 @@ using fp::single;
 
 // The analysis, from h0 to the first ζ. A value the careful run tests before rounding it is kept in
 // `x` (fp::Step) across its test, so that a double beyond the single range, which overflows only as
-// it is stored, is named at the next step's test.
+// it is stored, is named at the next step's test. The inputs are read (LateReads) where a quick run
+// wants them; a careful run has read them all before.
 template <fp::Watch W>
-Status analyse(ColumnDesign& w) {
+KORVANE_STEP Status analyse(ColumnDesign& w, const LateReads<W>& late) {
     namespace f = formulas;
+    late.template read<Input::h, Input::a_s, Input::M, Input::N, Input::b, Input::fc,
+                       Input::zeta_b>();
     fp::Step<W> x = f::h0(get<W>(w.h), get<W>(w.a_s));
     if (auto fault = fp::test<W>(Quantity::h0)) return fault;
     put<W>(w.h0, single(x));
@@ -41,6 +45,7 @@ Status analyse(ColumnDesign& w) {
     put<W>(w.zeta1, f::zeta1(x));
     if (auto fault = fp::test<W>(Quantity::zeta1)) return fault;
 
+    late.template read<Input::L>();
     x = f::slenderness(get<W>(w.L), get<W>(w.h));
     if (auto fault = fp::test<W>(Quantity::zeta2)) return fault;
     const double slenderness = x;
@@ -54,6 +59,7 @@ Status analyse(ColumnDesign& w) {
     put<W>(w.e, single(f::e(get<W>(w.ei), get<W>(w.eta), get<W>(w.h), get<W>(w.a_s))));
     if (auto fault = fp::test<W>(Quantity::e)) return fault;
 
+    late.template read<Input::fy>();
     put<W>(w.zeta, single(f::zeta(get<W>(w.N), get<W>(w.b), get<W>(w.fc), get<W>(w.h0))));
     if (auto fault = fp::test<W>(Quantity::zeta)) return fault;
     return std::nullopt;
@@ -64,7 +70,7 @@ Status analyse(ColumnDesign& w) {
 
 // As from the stored ζ (formulas::As).
 template <fp::Watch W>
-Status storeAs(ColumnDesign& w) {
+KORVANE_STEP Status storeAs(ColumnDesign& w) {
     put<W>(w.As, single(formulas::As(get<W>(w.N), get<W>(w.e), get<W>(w.fc), get<W>(w.b),
                                      get<W>(w.h0), get<W>(w.zeta), get<W>(w.a_s), get<W>(w.fy))));
     return fp::test<W>(Quantity::As);
@@ -72,13 +78,13 @@ Status storeAs(ColumnDesign& w) {
 
 // Large eccentricity: As from the zeta already stored; zeta is not changed.
 template <fp::Watch W>
-Status maxpx(ColumnDesign& w) {
+KORVANE_STEP Status maxpx(ColumnDesign& w) {
     return storeAs<W>(w);
 }
 
 // Small eccentricity: a new zeta in closed form, then As from it.
 template <fp::Watch W>
-Status minpx1(ColumnDesign& w) {
+KORVANE_STEP Status minpx1(ColumnDesign& w) {
     const fp::Step<W> zeta =
         formulas::zetaSmall(get<W>(w.N), get<W>(w.e), get<W>(w.b), get<W>(w.fc), get<W>(w.h0),
                             get<W>(w.zeta_b), get<W>(w.a_s));
@@ -97,7 +103,7 @@ struct Checked {
 
 // Small-eccentricity check: stores Nb, then goes to maxpx when N < Nb and to minpx1 otherwise.
 template <fp::Watch W>
-Checked minpx(ColumnDesign& w) {
+KORVANE_STEP Checked minpx(ColumnDesign& w) {
     put<W>(w.Nb, single(formulas::Nb(get<W>(w.fc), get<W>(w.b), get<W>(w.h0), get<W>(w.zeta_b))));
     if (auto fault = fp::test<W>(Quantity::Nb)) return {fault, DesignCase::Small};
     if (formulas::belowBalanced(get<W>(w.N), get<W>(w.Nb)))

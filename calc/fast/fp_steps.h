@@ -22,6 +22,15 @@
 #define KORVANE_FLAGS_IN_MXCSR 1
 #endif
 
+// A run and its steps, inlined whatever the compiler's size budget: the two runs are more code than
+// it inlines by itself, and a call there, with the record's values saved and loaded around it,
+// costs more than the step (docs/speed.md has the figure).
+#if defined(__GNUC__) || defined(__clang__)
+#define KORVANE_STEP [[gnu::always_inline]] inline
+#else
+#define KORVANE_STEP inline
+#endif
+
 namespace korvane::fp {
 
 inline constexpr int kWatched = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
@@ -52,7 +61,8 @@ inline int raisedFlags() {
 }
 
 inline void clearFlags() {
-    writeCsr(readCsr() & ~static_cast<unsigned>(kWatched));
+    const unsigned csr = readCsr();
+    if (csr & kWatched) writeCsr(csr & ~static_cast<unsigned>(kWatched));
 }
 
 // The caller's floating-point state, saved on entry and put back on the way out. In between the
@@ -63,7 +73,10 @@ class SavedFlags {
     SavedFlags() : m_csr(readCsr()) {
         constexpr unsigned kRounding = 0x6000;  // RC bits; zero is round to nearest
         constexpr unsigned kMasks = 0x1F80;     // all six exception masks
-        writeCsr((m_csr & ~(kRounding | static_cast<unsigned>(kWatched))) | kMasks);
+        // Writing the register stalls the arithmetic that follows; the usual caller's state
+        // already is the calculation's.
+        const unsigned wanted = (m_csr & ~(kRounding | static_cast<unsigned>(kWatched))) | kMasks;
+        if (wanted != m_csr) writeCsr(wanted);
     }
     ~SavedFlags() { writeCsr(m_csr); }
     SavedFlags(const SavedFlags&) = delete;

@@ -1,5 +1,6 @@
-// How a run takes its inputs: each text read and converted by its rule into its field, in reading
-// order, with the careful run's flag test after each tested input.
+// How a run takes its inputs: each text read and converted by its rule into its field, with the
+// careful run's flag test after each tested input, or, in a quick run, where it holds the chain of
+// steps back least.
 #pragma once
 
 #include <array>
@@ -39,12 +40,18 @@ constexpr std::array<InputRule, kInputCount> kInputRules = [] {
 }();
 
 // One input, its rule known at compile time so that the eleven readings are laid out one after
-// another with their fields at fixed places, free to overlap in a quick run.
+// another with their fields at fixed places, free to overlap.
+template <fp::Watch W, std::size_t I>
+void storeInput(ColumnDesign& w, const InputTexts& texts) {
+    constexpr InputRule rule = kInputRules[I];
+    put<W>(w.*rule.field, formulas::workingValue(readLenientInline(texts[I]), rule.factor));
+}
+
 template <fp::Watch W, std::size_t I>
 Status readInput(ColumnDesign& w, const InputTexts& texts) {
     constexpr InputRule rule = kInputRules[I];
     if constexpr (W == fp::Watch::EachStep) fp::clearFlags();
-    put<W>(w.*rule.field, formulas::workingValue(readLenientInline(texts[I]), rule.factor));
+    storeInput<W, I>(w, texts);
     if constexpr (rule.tested) return fp::test<W>(rule.quantity);
     return std::nullopt;
 }
@@ -59,7 +66,7 @@ inline void echoInputs(ColumnDesign& w) {
     echoInputs(w, std::make_index_sequence<kInputCount>{});
 }
 
-// The inputs in reading order; a careful run tests each tested input as it is stored.
+// A careful run's inputs, in box order, each tested input tested as it is stored.
 template <fp::Watch W, std::size_t... I>
 Status readInputs(ColumnDesign& w, const InputTexts& texts, std::index_sequence<I...>) {
     Status fault;
@@ -76,5 +83,24 @@ template <fp::Watch W>
 Status readInputs(ColumnDesign& w, const InputTexts& texts) {
     return readInputs<W>(w, texts, std::make_index_sequence<kInputCount>{});
 }
+
+// Where a quick run reads its inputs. The steps are one long chain of dependent divisions, and the
+// processor starts on a step only once it has taken in every instruction before it, so each text is
+// read where it holds the chain back least: h, a_s, M and N first, as the chain starts from them;
+// b, fc and ζb next, because when they came later the instructions of the waiting steps filled the
+// processor's window and held up their reading, which ζ and the small-eccentricity case then
+// waited for; L, fy, and at the end εu and Es, which no step uses. The order of the reads does not
+// matter to a quick run, which tests the flags only at its end. A careful run has read them all
+// already, in box order, with a test after each, and reads nothing here.
+template <fp::Watch W>
+struct LateReads {
+    ColumnDesign& w;
+    const InputTexts& texts;
+
+    template <Input... I>
+    void read() const {
+        if constexpr (W == fp::Watch::AtEnd) (storeInput<W, indexOf(I)>(w, texts), ...);
+    }
+};
 
 }  // namespace korvane::fast

@@ -18,16 +18,20 @@ namespace korvane::fast {
 
 inline constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
-// The 64-bit byte patterns of the short-text reading.
-inline constexpr std::uint64_t kZeros = kEachByte * '0';    // '0' in every byte
-inline constexpr std::uint64_t kAbove9 = kEachByte * 0x76;  // carries a byte above 9 to its top bit
-inline constexpr std::uint64_t kTopBits = kEachByte * 0x80;
-inline constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FF;
-inline constexpr std::uint64_t kPairs = 10 * 256 + 1;     // each digit times ten plus the next
-inline constexpr std::uint64_t kQuads = 100 * 65536 + 1;  // each pair times 100 plus the next
-inline constexpr std::uint64_t kLowLanes = 0x0000FFFF0000FFFF;
-// 10^4·2^32 + 1: the first four digits times 10^4 plus the last four
-inline constexpr std::uint64_t kHalves = (std::uint64_t{10000} << 32) + 1;
+// The 64-bit byte patterns of the short-text reading. They are defined out of line so that each use
+// is a memory operand, a load, for which a calculation has ports to spare; as immediates they
+// would cost an ALU instruction at each of the eleven readings, and the first readings, which the
+// whole calculation waits for, compete for the ALUs.
+struct ShortTextPatterns {
+    std::uint64_t zeros;      // '0' in every byte
+    std::uint64_t above9;     // 0x76 in every byte, which carries a byte above 9 into its top bit
+    std::uint64_t topBits;    // 0x80 in every byte
+    std::uint64_t evenBytes;  // 0x00FF00FF00FF00FF
+    std::uint64_t pairs;      // 10·2^8 + 1: each digit times ten plus the next
+    std::uint64_t lowLanes;   // 0x0000FFFF0000FFFF
+    std::uint64_t halves;     // 10^4·2^32 + 1: the first four digits times 10^4 plus the last four
+};
+extern const ShortTextPatterns kShortTextPatterns;
 
 // A text of one to eight characters as one word: each byte xor '0', so that a digit holds its
 // value, in the top bytes with the last character highest, and zeros below, which read as leading
@@ -50,14 +54,14 @@ inline std::uint64_t shortTextWord(const char* p, std::size_t size) {
 #endif
     if ((reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 8) {
         asm("movq %1, %0" : "=r"(word) : "m"(*reinterpret_cast<const char(*)[8]>(p)));
-        return (word ^ kZeros) << toTop;
+        return (word ^ kShortTextPatterns.zeros) << toTop;
     }
     const std::uintptr_t last8 = reinterpret_cast<std::uintptr_t>(p) + size - 8;
     asm("movq %1, %0" : "=r"(word) : "m"(*reinterpret_cast<const char(*)[8]>(last8)));
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-    return (word ^ kZeros) >> toTop << toTop;
+    return (word ^ kShortTextPatterns.zeros) >> toTop << toTop;
 #else
     word = 0;
     for (std::size_t i = 0; i < size; ++i)
@@ -84,7 +88,8 @@ inline ShortDigits shortDigits(std::uint64_t word) {
     // byte at or above 0x8A also carries into its neighbour, which may then be marked wrongly, but
     // it is marked itself: the marks of a text of digits and one period are exact, and any other
     // text has a mark on a byte that is not its period.
-    const std::uint64_t marks = ((word + kAbove9) | word) & kTopBits;
+    const std::uint64_t marks =
+        ((word + kShortTextPatterns.above9) | word) & kShortTextPatterns.topBits;
     unsigned fractionDigits = 0;
     if (marks != 0) {
         if ((marks & (marks - 1)) != 0) return {};
@@ -98,9 +103,10 @@ inline ShortDigits shortDigits(std::uint64_t word) {
     // Eight digits, the first lowest, to their value: adjacent digits into two-digit numbers,
     // those into four-digit ones in 16-bit lanes, and the two halves into one. No step carries
     // between lanes: 10·9 + 9 < 2^8 and 100·99 + 99 < 2^16.
-    word = (word * kPairs) >> 8;
-    word = ((word & kEvenBytes) * kQuads) >> 16;
-    const std::uint64_t mantissa = ((word & kLowLanes) * kHalves) >> 32;
+    word = (word * kShortTextPatterns.pairs) >> 8;
+    word = ((word & kShortTextPatterns.evenBytes) * (100 * 65536 + 1)) >> 16;
+    const std::uint64_t mantissa =
+        ((word & kShortTextPatterns.lowLanes) * kShortTextPatterns.halves) >> 32;
     return {mantissa, fractionDigits, true};
 }
 
