@@ -114,8 +114,17 @@ Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argume
     }
 }
 
-ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, SheetWriter* sheet) {
+ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, SheetWriter* sheet,
+                                WorkbookResults* workbook) {
     ScheduleOptions options;
+    // A workbook of the results takes the rows' verdicts in Chinese and shows the schedule's
+    // texts in UTF-8.
+    if (workbook) {
+        options.chineseVerdicts = true;
+        options.encodingFound = [workbook](TextEncoding encoding) {
+            workbook->setEncoding(encoding);
+        };
+    }
     options.method = run.method;
     options.check = run.check;
     options.lenient = run.lenient;
@@ -217,7 +226,8 @@ int runBatch(const RunOptions& run) {
     Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run.sheet, *input);
     if (!sheet.ok()) return failWith(sheet.message());
 
-    const ScheduleOptions options = scheduleOptions(run, *input, sheet->get());
+    const ScheduleOptions options =
+        scheduleOptions(run, *input, sheet->get(), output->workbook.get());
     // The source stays until the tool ends: a thread that reads ahead may still be waiting on it
     // when the rows stop early.
     FdSource file(input->fd);

@@ -165,6 +165,7 @@ class Code2010Rows : public RowLoop {
         : m_layout(layout),
           m_options(options),
           m_lenient(options.lenient),
+          m_verdicts(options.check && options.chineseVerdicts),
           m_cells(layout.encoding, kInputCount2010),
           m_checker(options.checkOptions) {}
 
@@ -183,6 +184,9 @@ class Code2010Rows : public RowLoop {
                 ++result.faulted;
                 if (m_options.check) writeEmptyCheckCells(out);
                 if (combinations) out.plainField({});
+                if (m_verdicts)
+                    writeChineseVerdict(out, std::nullopt, std::nullopt,
+                                        displayText(refused, m_layout.encoding));
                 out.endRow();
                 if (m_options.sheet)
                     m_options.sheet->row2010({result.rows + 1, m_fields, column,
@@ -222,6 +226,10 @@ class Code2010Rows : public RowLoop {
                 else
                     out.plainField({});
             }
+            if (m_verdicts)
+                writeChineseVerdict(
+                    out, m_rowChecks, wrongLabel,
+                    design ? "" : code2010::describeInChinese(std::get<code2010::Fault>(outcome)));
             out.endRow();
             if (m_options.sheet)
                 m_options.sheet->row2010({result.rows + 1, m_fields, column, outcome,
@@ -234,6 +242,7 @@ class Code2010Rows : public RowLoop {
     const Code2010Layout& m_layout;
     const ScheduleOptions& m_options;
     bool m_lenient;
+    bool m_verdicts;
     RowCells m_cells;
     std::vector<std::string_view> m_fields;
     checks::Checker m_checker;
@@ -262,6 +271,7 @@ std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader
     if (options.check)
         for (std::string_view name : kCheckColumns) out.plainField(name);
     if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
+    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
     out.endRow();
     return layout;
 }

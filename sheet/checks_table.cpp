@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "check_text.h"
-#include "check_texts.h"
 #include "symbols.h"
 
 namespace korvane::sheet {

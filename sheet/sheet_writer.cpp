@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "chain_table.h"
-#include "check_texts.h"
 #include "checks_table.h"
 #include "html.h"
 #include "inputs_table.h"
@@ -156,13 +155,8 @@ void SheetWriter::summaryVerdict(Html& html, double As, const checks::ColumnChec
     html.num(As) << "</td><td>";
     if (checks && checks->bars) html << barsText(*checks->bars);
     html << "</td>";
-    if (!checks) {
-        html << "<td class=\"ng\">";
-        html.text(wrongLabelInChinese(*wrongLabel)) << "</td></tr>\n";
-    } else {
-        html << "<td class=\"" << (checks->ok() ? "ok" : "ng") << "\">";
-        html.text(checkTextInChinese(*checks)) << "</td></tr>\n";
-    }
+    html << "<td class=\"" << (checks && checks->ok() ? "ok" : "ng") << "\">";
+    html.text(verdictInChinese(checks, wrongLabel)) << "</td></tr>\n";
 }
 
 void SheetWriter::summaryRow(const SheetRow& row) {
@@ -173,8 +167,8 @@ void SheetWriter::summaryRow(const SheetRow& row) {
     html.text(row.texts[indexOf(Input::N)]) << "</td><td class=\"n\">";
     html.text(row.texts[indexOf(Input::M)]) << "</td>";
     if (row.faulted()) {
-        html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(row.faultText()) << "</td></tr>\n";
+        html << "<td></td><td></td><td class=\"ng\">";
+        html.text(verdictInChinese(nullptr, std::nullopt, row.faultText())) << "</td></tr>\n";
     } else {
         summaryVerdict(html, row.record.As, row.checks, row.wrongLabel);
     }
@@ -257,8 +251,8 @@ void SheetWriter::row2010(const SheetRow2010& row) {
     if (design) {
         summaryVerdict(html, design->As, row.checks, row.wrongLabel);
     } else {
-        html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(fault) << "</td></tr>\n";
+        html << "<td></td><td></td><td class=\"ng\">";
+        html.text(verdictInChinese(nullptr, std::nullopt, fault)) << "</td></tr>\n";
     }
     m_sheet->write(m_text);
 

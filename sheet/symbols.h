@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "check_texts_zh.h"
 #include "column_checks.h"
 
 namespace korvane::sheet {
@@ -51,17 +52,19 @@ inline constexpr std::string_view kMuLimit = "[<i>μ</i><sub>N</sub>]";
 inline constexpr std::string_view kAsReq = "<i>A</i><sub>s,req</sub>";
 inline constexpr std::string_view kAsProv = "<i>A</i><sub>s,prov</sub>";
 
-// Why a row has no bars: no layer of any diameter fits the face.
-inline constexpr std::string_view kNoLayer = "一排内无可行配筋";
-
-// What a seismic grade must be, for one that is not.
-inline constexpr std::string_view kGradeRange = "应为 1 至 4 或空";
+// The Chinese texts of the checks, which the sheet shares with the results workbook.
+using checks::checkTextInChinese;
+using checks::failureTextInChinese;
+using checks::gradeName;
+using checks::kAllMet;
+using checks::kGradeRange;
+using checks::kInterrupted;
+using checks::kNoLayer;
+using checks::verdictInChinese;
+using checks::wrongLabelInChinese;
 
 // The bars of one face, e.g. "3Φ28", and the side bars of one side face, e.g. "1Φ12".
 std::string barsText(const checks::BarChoice& bars);
 std::string barsText(const checks::SideBars& bars);
-
-// "一级" to "四级" for the seismic grades 1 to 4.
-std::string_view gradeName(int grade);
 
 }  // namespace korvane::sheet
