@@ -35,8 +35,8 @@ Html& percent(Html& html, double ratio) {
 void minimumSteel(Html& html, const checks::ColumnChecks& c, const checks::CheckFigures& f) {
     startRow(html, "最小配筋", "8.5.1");
     html << kAsMin << " = max(";
-    percent(html, checks::kMinFaceSteelRatio) << " " << kA << ", " << kRho << "<sub>min</sub>" << kA
-                                              << "/2)，" << kRho << "<sub>min</sub> = ";
+    percent(html, checks::kMinFaceSteelRatio)
+        << " " << kA << ", " << kRhoMin << kTimes << kA << "/2)，" << kRhoMin << " = ";
     percent(html, c.rhoMin) << "</td><td>" << kA << " = ";
     html.num(c.area) << " mm²，" << kAsMin << " = ";
     html.num(f.As_min) << " mm²；" << kAsReq << " = max(" << kAs << ", " << kAsMin << ") = ";
@@ -48,7 +48,7 @@ void minimumSteel(Html& html, const checks::ColumnChecks& c, const checks::Check
 void barChoice(Html& html, const checks::ColumnChecks& c, const checks::CheckFigures& f) {
     startRow(html, "纵筋选择（每侧一排）", "9.3.1");
     html << "沿 " << kB << " 边 " << kAlphaS << " 至 " << kB << " − " << kAlphaS << " 均布，净距 ";
-    html.num(checks::kMinClearSpacing) << " ≤ <i>s</i> − <i>d</i> ≤ ";
+    html.num(checks::kMinClearSpacing) << " ≤ s − d ≤ ";
     html.num(checks::kMaxClearSpacing) << " mm，面积最小者</td><td>";
     if (c.bars) {
         html << barsText(*c.bars) << "，" << kAsProv << " = ";
@@ -74,7 +74,7 @@ void steelRatio(Html& html, const checks::ColumnChecks& c, const checks::CheckFi
 
 void axialRatio(Html& html, const checks::ColumnChecks& c, const checks::CheckFigures& f) {
     startRow(html, "轴压比", "11.4.16");
-    html << kMuN << " = " << kN << "/(" << kFc << kA << ")";
+    html << kMuN << " = " << kN << "/(" << kFc << kTimes << kA << ")";
     if (c.muLimit) {
         html << " ≤ ";
         html.num(*c.muLimit) << "（抗震等级" << gradeName(*c.seismicGrade) << "，框架柱）";
@@ -104,8 +104,9 @@ void outOfPlane(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c
                 const checks::CheckFigures& f) {
     startRow(html, "平面外轴心受压承载力", "6.2.15");
     html << kNu << " = ";
-    html.num(checks::kAxialCapacityFactor) << kPhi << "(" << kFc << kA << "′ + " << kFy << "·2"
-                                           << kAsProv << ") ≥ " << kN << "；" << kRho << " &gt; ";
+    html.num(checks::kAxialCapacityFactor)
+        << kPhi << "(" << kFc << kTimes << kA << "′ + " << kFy << "·2" << kAsProv << ") ≥ " << kN
+        << "；" << kRho << " &gt; ";
     percent(html, checks::kDeductSteelRatio)
         << " 时 " << kA << "′ = " << kA << " − 2" << kAsProv << "</td><td>";
     if (f.Nu) {
@@ -118,10 +119,11 @@ void outOfPlane(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c
 }
 
 void inPlane(Html& html, const checks::ColumnChecks& c, const checks::CheckFigures& f) {
-    startRow(html, "平面内偏心受压承载力", "6.2.17<br>6.2.8");
+    startRow(html, "平面内偏心受压承载力", "6.2.17\n6.2.8");
     html << kAs << " = " << kAsPrime << " = " << kAsProv << "，" << kNu << "(" << kXi << ")·" << kE
-         << " = " << kFc << kB << kX << "(" << kH0 << " − " << kX << "/2) + " << kFy << kAsPrime
-         << "(" << kH0 << " − " << kAlphaS << ")，" << kNu << "/" << kN << " ≥ 1</td><td>";
+         << " = " << kFc << kTimes << kB << kTimes << kX << "(" << kH0 << " − " << kX << "/2) + "
+         << kFy << kTimes << kAsPrime << "(" << kH0 << " − " << kAlphaS << ")，" << kNu << "/" << kN
+         << " ≥ 1</td><td>";
     if (c.capacity) {
         html << kXi << " = ";
         html.num(c.capacity->xi) << "，" << kX << " = ";

@@ -43,14 +43,14 @@ constexpr std::string_view kHeadEnd = R"(</style>
 // The section sketch and the N–M diagram with its points; `checked` when the row has checks.
 void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, bool checked) {
     const std::optional<Interaction> interaction = interactionOf(r, c);
-    html << "<div class=\"two\"><div class=\"sketch\"><h3>四、截面配筋示意</h3>";
+    html << "<div class=\"two\"><figure class=\"sketch\"><h3>四、截面配筋示意</h3>";
     sectionSketch(html, r, c);
-    html << "</div><div class=\"nm\"><h3>五、" << kN << "–" << kM << " 相关曲线</h3>";
+    html << "</figure><figure class=\"nm\"><h3>五、" << kN << "–" << kM << " 相关曲线</h3>";
     if (interaction)
         interactionDiagram(html, *interaction, c);
     else
         html << "<p class=\"na\">" << (checked ? kNoLayer : "未验算") << "，无相关曲线。</p>";
-    html << "</div><div>";
+    html << "</figure><div>";
     if (interaction) interactionPoints(html, *interaction, c);
     html << "</div></div>";
 }
@@ -124,8 +124,8 @@ void SheetWriter::summaryRow(const SheetRow& row) {
     html << "<tr><td class=\"n\"><a href=\"" << anchor << "\">";
     html.whole(row.number) << "</a></td>";
     for (std::size_t i = 0; i < std::min<std::size_t>(2, m_carried.size()); ++i) {
-        html << "<td><a href=\"" << anchor << "\">";
-        html.text(row.fields[m_carried[i]]) << "</a></td>";
+        html << "<td>";
+        html.text(row.fields[m_carried[i]]) << "</td>";
     }
     html << "<td class=\"n\">";
     html.text(row.texts[indexOf(Input::N)]) << "</td><td class=\"n\">";

@@ -113,6 +113,23 @@ def schedule_with_edges(sample):
     return body
 
 
+def check_capacity_curve(label, curve):
+    """The capacity curve and the region it bounds are one path: the curve's points, then two
+    corners back to the origin along the axes. Its dashes stroke the curve and leave the way back
+    along the axes a gap."""
+    corners = [tuple(map(float, xy.split())) for xy in re.findall(r"[ML]([-0-9. ]+)", curve["d"])]
+    check(curve["d"].endswith("Z") and len(corners) >= 42, f"{label}: a curve of {len(corners)} corners")
+    if len(corners) < 3:
+        return
+    length = lambda points: sum(((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
+                                for (x0, y0), (x1, y1) in zip(points, points[1:]))
+    on_curve = length(corners[:-2])
+    back = length(corners[-3:] + corners[:1])
+    dash = [float(v) for v in curve.get("stroke-dasharray", "").split()]
+    check(len(dash) == 2 and abs(dash[0] - on_curve) < 0.2 and dash[1] >= back,
+          f"{label}: dashes {dash} for a curve of {on_curve:.1f} and a way back of {back:.1f}")
+
+
 def parse_test(tool, sample):
     work = tempfile.mkdtemp(prefix="korvane-sheet-")
     try:
@@ -213,8 +230,10 @@ def parse_test(tool, sample):
         # capacity.
         check(circles >= 2 * int(row["bar_count"]) + 1,
               f"{label}: {circles} circles for 2 × {row['bar_count']} bars")
-        curves = [a["points"].split() for t, a in inside if t == "polyline"]
-        check(len(curves) == 1 and len(curves[0]) >= 40, f"{label}: no capacity curve")
+        curves = [a for t, a in inside if t == "path" and a.get("class") == "curve"]
+        check(len(curves) == 1, f"{label}: {len(curves)} capacity curves")
+        if curves:
+            check_capacity_curve(label, curves[0])
 
     words = "".join(t for t, _ in sheet.texts)
     for caption in ("柱子计算书", "汇总", "输入数据", "偏心距与配筋计算", "构造与承载力验算",
