@@ -8,14 +8,19 @@
 #include <system_error>
 
 #include "calculation.h"
+#include "clauses.h"
 #include "column_checks.h"
 #include "column_design.h"
+#include "grades.h"
+#include "number_text.h"
 #include "schedule.h"
+#include "schedule_2010.h"
+#include "seismic.h"
 
 namespace korvane::batch {
 namespace {
 
-enum class Option { Check, Sheet, Bars, Jobs, Help, Version };
+enum class Option { Check, Sheet, Bars, Jobs, Code, Help, Version };
 
 struct OptionInfo {
     Option option;
@@ -27,7 +32,8 @@ struct OptionInfo {
     // What a missing value is said to be: "--NAME needs ...".
     std::string_view valueNeeded;
     // Its lines in the help; a line of a list name in braces, such as "  {check columns}", stands
-    // for that list, wrapped at its own indentation.
+    // for that list, wrapped at its own indentation, and a word's name in braces, such as
+    // "{standard bars}", for its text (kHelpLists and kHelpWords).
     std::string_view help;
 };
 
@@ -48,6 +54,17 @@ constexpr OptionInfo kOptions[] = {
     {Option::Jobs, "--jobs", "N", "N", "a number of threads",
      "calculate on N threads (default: one a processor core available);\n"
      "the output is the same, row for row, as with --jobs 1"},
+    {Option::Code, "--code", "YEAR", "YEAR", "the year of a code",
+     "design by the code of YEAR in place of the window's method; YEAR is\n"
+     "{code years}, whose schedule has the columns\n"
+     "  {code 2010 inputs}\n"
+     "(M1 may be left out, or a cell of it empty, for M1 = M2; M in place of M2\n"
+     "and M1 for equal end moments; concrete {concrete grades}; steel\n"
+     "{steel grades}).\n"
+     "After the other columns the output holds\n"
+     "  {code 2010 outputs}\n"
+     "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
+     "small), then fault. Not yet with --check or --sheet."},
     {Option::Help, "--help", "", std::nullopt, "", "show this help and exit"},
     {Option::Version, "--version", "", std::nullopt, "", "show the version and exit"},
 };
@@ -82,6 +99,29 @@ std::optional<unsigned> readJobs(std::string_view count) {
         jobs > kMaxJobs)
         return std::nullopt;
     return jobs;
+}
+
+// The design method of a code's year.
+std::optional<Method> readCode(std::string_view year) {
+    for (const CodeMethod& code : kCodeMethods)
+        if (code.year == year) return code.method;
+    return std::nullopt;
+}
+
+// "2010 for GB 50010-2010 (2015 edition)", each year that --code takes.
+std::string codeYears() {
+    std::string text;
+    for (const CodeMethod& code : kCodeMethods) {
+        if (!text.empty()) text += ", ";
+        text += std::string(code.year) + " for " + std::string(code.code);
+    }
+    return text;
+}
+
+std::string_view yearOf(Method method) {
+    for (const CodeMethod& code : kCodeMethods)
+        if (code.method == method) return code.year;
+    return {};
 }
 
 // The option that args[i] gives, with its value in both of its forms (the one compared and the
@@ -143,10 +183,29 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
                 return UsageError{"--jobs takes a whole number of threads from 1 to " +
                                   std::to_string(kMaxJobs) + "; not '" + value->text + "'"};
             return std::nullopt;
+        case Option::Code: {
+            if (!value) return missingValue(*given.info);
+            const std::optional<Method> method = readCode(value->text);
+            if (!method)
+                return UsageError{"--code takes " + codeYears() + "; not '" + value->text + "'"};
+            run.method = *method;
+            return std::nullopt;
+        }
         case Option::Help:
         case Option::Version:
             break;
     }
+    return std::nullopt;
+}
+
+// What the options given together cannot do; the first such, if any.
+std::optional<UsageError> combinationError(const RunOptions& run) {
+    if (run.bars && !run.check && !run.sheet)
+        return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+    if (run.method == Method::Window) return std::nullopt;
+    const std::string code = "--code " + std::string(yearOf(run.method));
+    if (run.check) return UsageError{"--check does not yet work with " + code};
+    if (run.sheet) return UsageError{"--sheet does not yet work with " + code};
     return std::nullopt;
 }
 
@@ -186,18 +245,30 @@ void appendList(std::string& text, std::span<const std::string> items, std::stri
     text += '\n';
 }
 
-// The inputs, a run of them typed in one unit naming the unit once, after the last of them:
-// "b, h (mm)".
-std::vector<std::string> inputItems() {
+// Input columns with their units, a run of them typed in one unit naming the unit once, after the
+// last of them: "b, h (mm)".
+struct NamedUnit {
+    std::string_view name;
+    std::string_view unit;
+};
+
+std::vector<std::string> unitItems(std::span<const NamedUnit> inputs) {
     std::vector<std::string> items;
-    for (std::size_t i = 0; i < kInputCount; ++i) {
-        std::string item(kInputNames[i]);
-        const std::string_view unit = kInputs[i].unit;
-        const bool sameUnitNext = i + 1 < kInputCount && kInputs[i + 1].unit == unit;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::string item(inputs[i].name);
+        const std::string_view unit = inputs[i].unit;
+        const bool sameUnitNext = i + 1 < inputs.size() && inputs[i + 1].unit == unit;
         if (!unit.empty() && !sameUnitNext) item += " (" + std::string(unit) + ")";
         items.push_back(std::move(item));
     }
     return items;
+}
+
+std::vector<std::string> inputItems() {
+    std::vector<NamedUnit> inputs;
+    for (std::size_t i = 0; i < kInputCount; ++i)
+        inputs.push_back({kInputNames[i], kInputs[i].unit});
+    return unitItems(inputs);
 }
 
 std::vector<std::string> outputItems() {
@@ -208,6 +279,18 @@ std::vector<std::string> outputItems() {
 
 std::vector<std::string> checkColumnItems() {
     return {std::begin(kCheckColumns), std::end(kCheckColumns)};
+}
+
+std::vector<std::string> code2010InputItems() {
+    std::vector<NamedUnit> inputs;
+    for (const Code2010Input& input : kCode2010Inputs) inputs.push_back({input.name, input.unit});
+    return unitItems(inputs);
+}
+
+std::vector<std::string> code2010OutputItems() {
+    std::vector<std::string> items;
+    for (const Code2010Output& column : kCode2010Outputs) items.emplace_back(column.name);
+    return items;
 }
 
 std::string standardBars() {
@@ -221,6 +304,46 @@ std::string standardBars() {
     return text;
 }
 
+std::string concreteGrades() {
+    return std::string(code2010::kConcreteGrades.front().name) + " to " +
+           std::string(code2010::kConcreteGrades.back().name);
+}
+
+std::string steelGrades() {
+    std::string text;
+    for (const code2010::SteelGrade& grade : code2010::kSteelGrades) {
+        if (!text.empty()) text += ", ";
+        text += grade.name;
+    }
+    return text;
+}
+
+// The lists that a help line of their name alone stands for, and the separator of their items.
+struct HelpList {
+    std::string_view name;
+    std::vector<std::string> (*items)();
+    std::string_view separator;
+};
+
+constexpr HelpList kHelpLists[] = {
+    {"{check columns}", checkColumnItems, ","},
+    {"{code 2010 inputs}", code2010InputItems, ", "},
+    {"{code 2010 outputs}", code2010OutputItems, ","},
+};
+
+// The words that their name stands for within a line.
+struct HelpWord {
+    std::string_view name;
+    std::string (*text)();
+};
+
+constexpr HelpWord kHelpWords[] = {
+    {"{standard bars}", standardBars},
+    {"{code years}", codeYears},
+    {"{concrete grades}", concreteGrades},
+    {"{steel grades}", steelGrades},
+};
+
 // The help's own text around the lists that other tables give.
 constexpr std::string_view kAbout =
     "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
@@ -232,14 +355,29 @@ constexpr std::string_view kBeforeOutputs =
     "Each row gets a fresh calculation. The output holds the other columns as they are, then\n";
 constexpr std::string_view kAfterOutputs =
     "in N, mm and N/mm2, then case (large, large-nb or small) and fault (empty, or for example\n"
-    "\"division by zero at e0\").\n"
-    "\n";
+    "\"division by zero at e0\").\n";
 constexpr std::string_view kExitStatus =
     "\n"
     "Exit status: 0 every row calculated (and, with --check or --sheet, every check passed);\n"
     "1 some rows faulted, failed a check or have a wrong seismic_grade (all rows are still\n"
     "written); 2 usage error, unreadable input, malformed CSV, or output or a sheet that cannot\n"
     "be written.\n";
+
+// A seismic load combination, by either method.
+std::string seismicCombination() {
+    using namespace code2010::clause;
+    return "A column " + std::string(kCombinationColumn) + " that holds " +
+           std::string(kSeismicCombination) +
+           " marks a seismic load combination: N and the moments\n"
+           "are taken times " +
+           std::string(kGammaREColumn) + " (" + doubleText(kGammaRELow) + " when N/(fc*A) < " +
+           doubleText(kLowAxialRatio) + ", otherwise " + doubleText(kGammaRE) +
+           ") before the design,\n"
+           "and a column " +
+           std::string(kGammaREColumn) +
+           " follows the others.\n"
+           "\n";
+}
 
 void appendUsageLine(std::string& text) {
     text += "Usage: ";
@@ -257,23 +395,27 @@ void appendUsageLine(std::string& text) {
     text += " [FILE]\n";
 }
 
-// One line of an option's description, a list in place of its name.
+// A line with each word's text in place of its name.
+std::string withWords(std::string_view line) {
+    std::string text(line);
+    for (const HelpWord& word : kHelpWords)
+        for (std::size_t at; (at = text.find(word.name)) != std::string::npos;)
+            text.replace(at, word.name.size(), word.text());
+    return text;
+}
+
+// One line of an option's description after its first, a list in place of its name.
 void appendHelpLine(std::string& text, std::string_view line) {
     const std::size_t blanks = line.find_first_not_of(' ');
     const std::string_view content = line.substr(blanks);
-    if (content == "{check columns}") {
-        appendList(text, checkColumnItems(), ",", kHelpColumn + blanks);
-        return;
+    for (const HelpList& list : kHelpLists) {
+        if (content == list.name) {
+            appendList(text, list.items(), list.separator, kHelpColumn + blanks);
+            return;
+        }
     }
     text += std::string(kHelpColumn + blanks, ' ');
-    constexpr std::string_view kBars = "{standard bars}";
-    if (const std::size_t at = content.find(kBars); at != std::string_view::npos) {
-        text += content.substr(0, at);
-        text += standardBars();
-        text += content.substr(at + kBars.size());
-    } else {
-        text += content;
-    }
+    text += withWords(content);
     text += '\n';
 }
 
@@ -292,7 +434,7 @@ void appendOptionList(std::string& text) {
             const std::size_t lf = help.find('\n');
             const std::string_view line = help.substr(0, lf);
             if (first) {
-                text += line;
+                text += withWords(line);
                 text += '\n';
             } else {
                 appendHelpLine(text, line);
@@ -328,8 +470,7 @@ CommandLine parseCommandLine(const std::vector<sys::Argument>& args) {
             return UsageError{"one schedule at a time; '" + std::string(arg) + "' is extra"};
         run.schedule = given;
     }
-    if (run.bars && !run.check && !run.sheet)
-        return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+    if (auto error = combinationError(run)) return *std::move(error);
     return run;
 }
 
@@ -341,6 +482,7 @@ std::string helpText() {
     text += kBeforeOutputs;
     appendList(text, outputItems(), ",", kListIndent);
     text += kAfterOutputs;
+    text += seismicCombination();
     appendOptionList(text);
     text += kExitStatus;
     return text;

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "method.h"
 #include "system_io.h"
 
 namespace korvane::batch {
@@ -20,6 +21,7 @@ inline constexpr unsigned kMaxJobs = 256;
 
 // A schedule run as the command line asks for it.
 struct RunOptions {
+    Method method = Method::Window;           // the design method of every row
     std::optional<sys::Argument> schedule;    // none, or "-", for standard input
     std::optional<sys::Argument> sheet;       // the calculation sheet to write, if any
     bool check = false;                       // the check columns after the fault

@@ -88,6 +88,7 @@ Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argume
 
 ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, SheetWriter* sheet) {
     ScheduleOptions options;
+    options.method = run.method;
     options.check = run.check;
     if (run.bars) options.checkOptions.barDiameters = *run.bars;
     options.sheet = sheet;

@@ -1,4 +1,5 @@
-// The header mapping, the per-row calculation and the layout of each output row.
+// The window's method over a schedule: the header mapping, the per-row calculation and the layout
+// of each output row.
 #include "schedule.h"
 
 #include <algorithm>
@@ -17,20 +18,13 @@
 #include "column_checks.h"
 #include "column_design.h"
 #include "number_text.h"
+#include "schedule_layout.h"
+#include "seismic.h"
 #include "sheet.h"
 
 namespace korvane::batch {
 
-struct ScheduleLayout {
-    std::array<std::size_t, kInputCount> inputField{};
-    std::vector<std::size_t> carried;
-    std::size_t gradeField = static_cast<std::size_t>(-1);
-    std::size_t width = 0;
-};
-
 namespace {
-
-constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
 
 // Every text that a row's own fields can hold fits in a chunk, so that one fixed-size copy
 // moves it: a number's text is never longer than the room writeNumberText asks for.
@@ -228,11 +222,10 @@ void writeField(RowTail& tail, NumberCache& cache, const ColumnDesign& record,
 
 // The checks of a completed row, into `rowChecks`, unless its seismic grade is wrong; whether it
 // is. A wrong grade has its error in place of the checks.
-bool checkRow(const ScheduleLayout& layout, const std::vector<std::string_view>& fields,
+bool checkRow(std::size_t gradeField, const std::vector<std::string_view>& fields,
               const ColumnDesign& record, checks::CheckOptions& options,
               std::optional<checks::ColumnChecks>& rowChecks) {
-    const Grade grade =
-        layout.gradeField != kUnset ? readGrade(fields[layout.gradeField]) : Grade{};
+    const Grade grade = gradeField != kUnset ? readGrade(fields[gradeField]) : Grade{};
     if (grade.wrong) return true;
     options.seismicGrade = grade.grade ? std::optional<int>(grade.grade) : std::nullopt;
     rowChecks = checks::checkColumn(record, options);
@@ -274,42 +267,152 @@ void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome
     }
 }
 
-ScheduleLayout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
-    ScheduleLayout layout;
-    layout.inputField.fill(kUnset);
+// The header as the window's method reads it: which field holds each input, which are carried
+// through, and where the seismic grade and the combination are, if anywhere.
+struct WindowLayout : ScheduleLayout {
+    std::array<std::size_t, kInputCount> inputField{};
+    std::vector<std::size_t> carried;
+    std::size_t gradeField = kUnset;
+    std::size_t combinationField = kUnset;
+    std::size_t width = 0;
+
+    std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
+};
+
+WindowLayout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
+    FoundColumns found = findColumns(header, kInputNames, line);
+    requireColumns(kInputNames, found.fields, line);
+    WindowLayout layout;
+    std::copy(found.fields.begin(), found.fields.end(), layout.inputField.begin());
+    layout.gradeField = firstCarried(header, found, kSeismicGradeColumn);
+    layout.combinationField = firstCarried(header, found, kCombinationColumn);
+    layout.carried = std::move(found.carried);
     layout.width = header.size();
-    for (std::size_t f = 0; f < header.size(); ++f) {
-        const auto input = static_cast<std::size_t>(
-            std::find(kInputNames.begin(), kInputNames.end(), header[f]) - kInputNames.begin());
-        if (input == kInputCount) {
-            if (header[f] == kSeismicGradeColumn && layout.gradeField == kUnset)
-                layout.gradeField = f;
-            layout.carried.push_back(f);
-            continue;
-        }
-        if (layout.inputField[input] != kUnset)
-            throw csv::Error(line, "the header has column " + std::string(header[f]) +
-                                       " twice (fields " +
-                                       std::to_string(layout.inputField[input] + 1) + " and " +
-                                       std::to_string(f + 1) + ")");
-        layout.inputField[input] = f;
-    }
-    std::string missing;
-    std::string all;
-    for (std::size_t input = 0; input < kInputCount; ++input) {
-        if (!all.empty()) all += ',';
-        all += kInputNames[input];
-        if (layout.inputField[input] != kUnset) continue;
-        if (!missing.empty()) missing += ", ";
-        missing += kInputNames[input];
-    }
-    if (!missing.empty())
-        throw csv::Error(line, "the header lacks the input column(s) " + missing +
-                                   "; it needs each of " + all + " once");
     return layout;
 }
 
+// A seismic row's γRE after its other columns, when the schedule has combinations.
+void writeGammaRE(RowTail& tail, std::optional<double> gammaRE) {
+    tail.separate();
+    if (gammaRE)
+        tail.advance(static_cast<std::size_t>(writeDoubleText(tail.at(), *gammaRE) - tail.at()));
+}
+
+class WindowRows : public RowLoop {
+  public:
+    WindowRows(const WindowLayout& layout, const ScheduleOptions& options)
+        : m_layout(layout),
+          m_options(options),
+          m_numbers(kFields.size()),
+          m_checkNumbers(options.check ? kNumericChecks : 0),
+          m_checkOptions(options.checkOptions) {}
+
+    void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
+             const std::function<void(std::uint64_t rows)>& progress) override;
+
+  private:
+    const WindowLayout& m_layout;
+    const ScheduleOptions& m_options;
+    std::vector<std::string_view> m_fields;
+    std::vector<NumberCache> m_numbers;
+    std::vector<NumberCache> m_checkNumbers;
+    checks::CheckOptions m_checkOptions;
+    // Not const: the compiler would clear the record from a known zero with a slow string store.
+    ColumnDesign m_blank{};
+    std::optional<checks::ColumnChecks> m_rowChecks;
+    InputMemo m_inputs;
+    SeismicTexts m_seismicTexts;
+};
+
+std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
+    return std::make_unique<WindowRows>(*this, options);
+}
+
+void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
+                     const std::function<void(std::uint64_t rows)>& progress) {
+    const WindowLayout& layout = m_layout;
+    const ScheduleOptions& options = m_options;
+    std::vector<std::string_view>& fields = m_fields;
+    std::vector<NumberCache>& numbers = m_numbers;
+    std::vector<NumberCache>& checkNumbers = m_checkNumbers;
+    const bool checking = options.check || options.sheet;
+    const bool combinations = layout.combinationField != kUnset;
+    InputTexts texts;
+    const std::size_t room =
+        kRowRoom + (options.check ? kCheckRoom : 0) + (combinations ? 1 + kDoubleTextMax : 0);
+    // A fresh record each row, and the row's checks, kept from row to row so that neither is
+    // cleared afresh: a cleared record is copied from one that stays clear, and the checks are
+    // emptied or replaced.
+    const ColumnDesign& blank = m_blank;
+    ColumnDesign record;
+    std::optional<checks::ColumnChecks>& rowChecks = m_rowChecks;
+    in.requireFieldCount(layout.width);
+    while (in.next(fields)) {
+        for (std::size_t input = 0; input < kInputCount; ++input)
+            texts[input] = fields[layout.inputField[input]];
+        std::optional<double> gammaRE;
+        if (combinations && isSeismic(fields[layout.combinationField]))
+            gammaRE = m_seismicTexts.scale(texts);
+
+        std::memcpy(&record, &blank, sizeof record);
+        const CalcOutcome outcome = calculate(record, texts, m_inputs);
+
+        // A faulted row has no checks.
+        rowChecks.reset();
+        bool gradeWrong = false;
+        if (checking && !outcome.fault) {
+            gradeWrong = checkRow(layout.gradeField, fields, record, m_checkOptions, rowChecks);
+            if (gradeWrong || !rowChecks->ok()) ++result.checkFailed;
+        }
+
+        writeCarried(out, fields, layout.carried);
+        RowTail tail(out.reserveRowEnd(room), out.rowStarted());
+        if (outcome.fault) {
+            writeFaulted(tail, outcome, options.check);
+            ++result.faulted;
+            gammaRE.reset();
+        } else {
+            writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, checkNumbers);
+        }
+        if (combinations) writeGammaRE(tail, gammaRE);
+        out.finishRow(tail.finish());
+        if (options.sheet)
+            options.sheet->row({result.rows + 1, fields, texts, record, outcome,
+                                rowChecks ? &*rowChecks : nullptr, gradeWrong});
+        if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
+        if (result.rows % NumberCache::kTrialRows == 0) {
+            for (NumberCache& cache : numbers) cache.endTrial();
+            for (NumberCache& cache : checkNumbers) cache.endTrial();
+        }
+    }
+}
+
 }  // namespace
+
+std::shared_ptr<const ScheduleLayout> startWindowSchedule(
+    const std::vector<std::string_view>& fields, std::int64_t line, csv::Writer& out,
+    const ScheduleOptions& options) {
+    auto layout = std::make_shared<const WindowLayout>(readHeader(fields, line));
+    if (layout->combinationField != kUnset && (options.check || options.sheet))
+        throw csv::Error(line,
+                         "the checks and the sheet do not yet take a seismic combination: "
+                         "leave out the column " +
+                             std::string(kCombinationColumn) + ", or --check and --sheet");
+    if (options.sheet)
+        options.sheet->begin(options.source, fields, layout->carried,
+                             layout->gradeField == kUnset ? fields.size() : layout->gradeField,
+                             options.checkOptions.barDiameters);
+
+    writeCarried(out, fields, layout->carried);
+    for (const FieldInfo& info : kFields) out.plainField(info.name);
+    out.plainField(kCaseColumn);
+    out.plainField(kFaultColumn);
+    if (options.check)
+        for (std::string_view name : kCheckColumns) out.plainField(name);
+    if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
+    out.endRow();
+    return layout;
+}
 
 ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out,
                            const std::function<void(std::uint64_t rows)>& progress) {
@@ -321,98 +424,19 @@ std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer
     std::vector<std::string_view> fields;
     if (!in.next(fields))
         throw csv::Error(1, "the input is empty; the first row must be the header");
-    auto layout = std::make_shared<const ScheduleLayout>(readHeader(fields, in.line()));
-    if (options.sheet)
-        options.sheet->begin(options.source, fields, layout->carried,
-                             layout->gradeField == kUnset ? fields.size() : layout->gradeField,
-                             options.checkOptions.barDiameters);
-
-    for (std::size_t f : layout->carried) out.field(fields[f]);
-    for (const FieldInfo& info : kFields) out.plainField(info.name);
-    out.plainField("case");
-    out.plainField("fault");
-    if (options.check)
-        for (std::string_view name : kCheckColumns) out.plainField(name);
-    out.endRow();
-    return layout;
+    if (options.method == Method::Code2010)
+        return startCode2010Schedule(fields, in.line(), out, options);
+    return startWindowSchedule(fields, in.line(), out, options);
 }
 
-struct RowRunner::State {
-    State(const ScheduleLayout& l, const ScheduleOptions& o)
-        : layout(l),
-          options(o),
-          numbers(kFields.size()),
-          checkNumbers(o.check ? kNumericChecks : 0),
-          checkOptions(o.checkOptions) {}
-
-    const ScheduleLayout& layout;
-    const ScheduleOptions& options;
-    std::vector<std::string_view> fields;
-    std::vector<NumberCache> numbers;
-    std::vector<NumberCache> checkNumbers;
-    checks::CheckOptions checkOptions;
-    // Not const: the compiler would clear the record from a known zero with a slow string store.
-    ColumnDesign blank{};
-    std::optional<checks::ColumnChecks> rowChecks;
-    InputMemo inputs;
-};
-
 RowRunner::RowRunner(const ScheduleLayout& layout, const ScheduleOptions& options)
-    : m_state(std::make_unique<State>(layout, options)) {}
+    : m_rows(layout.rowLoop(options)) {}
 
 RowRunner::~RowRunner() = default;
 
 void RowRunner::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                     const std::function<void(std::uint64_t rows)>& progress) {
-    const ScheduleLayout& layout = m_state->layout;
-    const ScheduleOptions& options = m_state->options;
-    std::vector<std::string_view>& fields = m_state->fields;
-    std::vector<NumberCache>& numbers = m_state->numbers;
-    std::vector<NumberCache>& checkNumbers = m_state->checkNumbers;
-    checks::CheckOptions& checkOptions = m_state->checkOptions;
-    const bool checking = options.check || options.sheet;
-    InputTexts texts;
-    const std::size_t room = kRowRoom + (options.check ? kCheckRoom : 0);
-    // A fresh record each row, and the row's checks, kept from row to row so that neither is
-    // cleared afresh: a cleared record is copied from one that stays clear, and the checks are
-    // emptied or replaced.
-    const ColumnDesign& blank = m_state->blank;
-    ColumnDesign record;
-    std::optional<checks::ColumnChecks>& rowChecks = m_state->rowChecks;
-    in.requireFieldCount(layout.width);
-    while (in.next(fields)) {
-        for (std::size_t input = 0; input < kInputCount; ++input)
-            texts[input] = fields[layout.inputField[input]];
-
-        std::memcpy(&record, &blank, sizeof record);
-        const CalcOutcome outcome = calculate(record, texts, m_state->inputs);
-
-        // A faulted row has no checks.
-        rowChecks.reset();
-        bool gradeWrong = false;
-        if (checking && !outcome.fault) {
-            gradeWrong = checkRow(layout, fields, record, checkOptions, rowChecks);
-            if (gradeWrong || !rowChecks->ok()) ++result.checkFailed;
-        }
-
-        for (std::size_t f : layout.carried) out.field(fields[f]);
-        RowTail tail(out.reserveRowEnd(room), out.rowStarted());
-        if (outcome.fault) {
-            writeFaulted(tail, outcome, options.check);
-            ++result.faulted;
-        } else {
-            writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, checkNumbers);
-        }
-        out.finishRow(tail.finish());
-        if (options.sheet)
-            options.sheet->row({result.rows + 1, fields, texts, record, outcome,
-                                rowChecks ? &*rowChecks : nullptr, gradeWrong});
-        if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
-        if (result.rows % NumberCache::kTrialRows == 0) {
-            for (NumberCache& cache : numbers) cache.endTrial();
-            for (NumberCache& cache : checkNumbers) cache.endTrial();
-        }
-    }
+    m_rows->run(in, out, result, progress);
 }
 
 ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out, const ScheduleOptions& options,

@@ -1,6 +1,8 @@
-// A column schedule run: maps the header onto the calculation's eleven inputs, calculates every
-// row on a fresh record and writes the carried-through columns, the record, the case and the fault,
-// and on request the code checks of each row and its calculation sheet.
+// A column schedule run: maps the header onto the inputs of the design method, designs every row
+// afresh and writes the carried-through columns, the design's figures, the case and the fault, and
+// on request the code checks of each row and its calculation sheet. The window's method takes its
+// eleven inputs as typed in the window; the code's method of 2010 its own columns
+// (schedule_2010.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "column_checks.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
+#include "method.h"
 
 namespace korvane::sheet {
 class SheetWriter;
@@ -19,6 +22,10 @@ class SheetWriter;
 namespace korvane::batch {
 
 using sheet::SheetWriter;
+
+// The output columns of the case of a row's design and of its fault, in either method.
+inline constexpr std::string_view kCaseColumn = "case";
+inline constexpr std::string_view kFaultColumn = "fault";
 
 // The column that gives a row's seismic grade for the axial-ratio limit of the checks.
 inline constexpr std::string_view kSeismicGradeColumn = "seismic_grade";
@@ -32,6 +39,7 @@ inline constexpr std::string_view kCheckColumns[] = {
 inline constexpr std::string_view kWrongGrade = checks::kWrongGradeText;
 
 struct ScheduleOptions {
+    Method method = Method::Window;
     bool check = false;                 // add the check columns after the fault
     checks::CheckOptions checkOptions;  // the bar diameters; the grade is each row's own
     SheetWriter* sheet = nullptr;       // also write each row into this calculation sheet
@@ -49,14 +57,17 @@ inline constexpr std::uint64_t kProgressInterval = 4096;
 
 // A schedule's header as read: which field holds each input and which fields are carried through.
 struct ScheduleLayout;
+class RowLoop;
 
-// Reads the header from `in`, writes the output's header row to `out` and, on request, begins the
-// sheet. Throws csv::Error for an empty input or a header that lacks or repeats an input column.
+// Reads the header from `in` by the method of `options`, writes the output's header row to `out`
+// and, on request, begins the sheet. Throws csv::Error for an empty input, a header that lacks or
+// repeats an input column, and one with a combination column when the checks or the sheet are
+// asked for, which do not take a seismic combination yet.
 std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer& out,
                                                     const ScheduleOptions& options);
 
-// Calculates and writes the rows after a header, with number caches of its own: one runner a
-// thread.
+// Calculates and writes the rows after a header in the format of its method, with number caches
+// of its own: one runner a thread.
 class RowRunner {
   public:
     RowRunner(const ScheduleLayout& layout, const ScheduleOptions& options);
@@ -70,8 +81,7 @@ class RowRunner {
              const std::function<void(std::uint64_t rows)>& progress = {});
 
   private:
-    struct State;
-    std::unique_ptr<State> m_state;
+    std::unique_ptr<RowLoop> m_rows;
 };
 
 // Reads the header and every row of `in`. Throws csv::Error for a malformed schedule (a missing or
@@ -79,8 +89,9 @@ class RowRunner {
 // it have been handed to `out`.
 ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out,
                            const std::function<void(std::uint64_t rows)>& progress = {});
-// The same, with the checks and the sheet that `options` ask for; without them the output is
-// the same byte for byte. The rows handed to the sheet before a csv::Error are in it, unfinished.
+// The same, by the method and with the checks and the sheet that `options` ask for; without them
+// the output is the same byte for byte. The rows handed to the sheet before a csv::Error are in it,
+// unfinished.
 ScheduleResult runSchedule(csv::Reader& in, csv::Writer& out, const ScheduleOptions& options,
                            const std::function<void(std::uint64_t rows)>& progress = {});
 

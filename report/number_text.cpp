@@ -3,11 +3,17 @@
 #include <fmt/format.h>
 
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace korvane {
 namespace {
+
+// The decimal exponents of the leading digit that are written in fixed notation.
+constexpr int kLowestFixedExponent = -5;
+constexpr int kHighestFixedExponent = 14;
 
 // The shortest digits and their exponent come from fmt's Dragonbox core: value = significand ·
 // 10^exponent, with the fewest significant digits that read back as the same single, the nearest
@@ -167,7 +173,7 @@ char* writeNumberText(char* out, float value) {
     const int count = digitCount(d.significand);
     const int exponent = d.exponent + count - 1;  // of the leading digit
 
-    if (exponent < -5 || exponent > 14) {
+    if (exponent < kLowestFixedExponent || exponent > kHighestFixedExponent) {
         // d.ddd, the point after the leading digit: the digits go one place further on and the
         // leading one comes back in front of the point.
         writeDigits(out + 1, d.significand, count);
@@ -233,6 +239,79 @@ std::string captionText(float value) {
     std::string text = numberText(value);
     if (text.front() != '-') text.insert(text.begin(), ' ');
     return text;
+}
+
+namespace {
+
+// The shortest digits of a positive finite double from std::to_chars in its scientific form,
+// "d.ddde+XX": the digits without the point, and the decimal exponent of the leading one.
+struct DoubleDigits {
+    char digits[24];
+    int count = 0;
+    int exponent = 0;
+};
+
+DoubleDigits shortestDigits(double magnitude) {
+    char scientific[kDoubleTextMax];
+    const char* const end = std::to_chars(std::begin(scientific), std::end(scientific), magnitude,
+                                          std::chars_format::scientific)
+                                .ptr;
+    DoubleDigits d;
+    const char* p = scientific;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') d.digits[d.count++] = *p;
+    if (p != end) {
+        ++p;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        std::from_chars(p, end, d.exponent);
+        if (negative) d.exponent = -d.exponent;
+    }
+    return d;
+}
+
+}  // namespace
+
+char* writeDoubleText(char* out, double value) {
+    if (value == 0) return copy(out, "0", 1);
+    if (std::isnan(value)) return copy(out, "nan", 3);
+    if (std::isinf(value)) return value < 0 ? copy(out, "-inf", 4) : copy(out, "inf", 3);
+    if (std::signbit(value)) *out++ = '-';
+    const DoubleDigits d = shortestDigits(std::fabs(value));
+    const auto count = static_cast<std::size_t>(d.count);
+    const int exponent = d.exponent;
+    if (exponent < kLowestFixedExponent || exponent > kHighestFixedExponent) {
+        *out++ = d.digits[0];
+        if (count > 1) {
+            *out++ = '.';
+            out = copy(out, d.digits + 1, count - 1);
+        }
+        *out++ = 'E';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int magnitudeOfExponent = exponent < 0 ? -exponent : exponent;
+        if (magnitudeOfExponent >= 100) *out++ = static_cast<char>('0' + magnitudeOfExponent / 100);
+        return copy(out, kPairs + 2 * (magnitudeOfExponent % 100), 2);
+    }
+    if (exponent < 0) {
+        // "0.", then the zeros after the point before the leading digit.
+        out = copy(out, "0.00000", static_cast<std::size_t>(1 - exponent));
+        return copy(out, d.digits, count);
+    }
+    const auto whole = static_cast<std::size_t>(exponent) + 1;  // the digits before the point
+    if (whole >= count) {
+        // A whole number: the digits, then zeros up to the units place.
+        out = copy(out, d.digits, count);
+        std::memset(out, '0', whole - count);
+        return out + (whole - count);
+    }
+    out = copy(out, d.digits, whole);
+    *out++ = '.';
+    return copy(out, d.digits + whole, count - whole);
+}
+
+std::string doubleText(double value) {
+    char text[kDoubleTextMax];
+    return std::string(text, writeDoubleText(text, value));
 }
 
 }  // namespace korvane

@@ -1,5 +1,6 @@
 // Number text shared by the report, the result captions and the batch tool: the shortest decimal
-// digits that read back as the same single, in plain notation for everyday magnitudes.
+// digits that read back as the same single (or double), in plain notation for everyday
+// magnitudes.
 #pragma once
 
 #include <cstddef>
@@ -22,5 +23,12 @@ char* writeNumberText(char* out, float value);
 // The text of a result caption: one blank before a value that is not negative, zero included, and
 // the '-' before a negative one, then the digits of numberText.
 std::string captionText(float value);
+
+// The same rules for a double: the shortest digits that read back as the same double (those
+// std::to_chars picks for it), in the same notation; an exponent of three digits where it needs
+// them ("1E-300"). `out` must hold kDoubleTextMax characters; returns the end.
+inline constexpr std::size_t kDoubleTextMax = 32;
+char* writeDoubleText(char* out, double value);
+std::string doubleText(double value);
 
 }  // namespace korvane

@@ -89,5 +89,52 @@ TEST(NumberText, CaptionPutsBlankOrSignBeforeDigits) {
     EXPECT_EQ(captionText(-std::numeric_limits<float>::infinity()), "-inf");
 }
 
+// A double takes the single's notation with its own shortest digits, which are usually more.
+TEST(DoubleText, ChoosesFixedOrExponentFormWithTheDoublesDigits) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {3000000.0, "3000000"},
+        {2085.52344911312, "2085.52344911312"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.1015116666666667, "1.1015116666666667"},
+        {0.0033, "0.0033"},
+        {-110.15116666666667, "-110.15116666666667"},
+        {1e-5, "0.00001"},
+        {1.2345e-5, "0.000012345"},
+        {9.99e-6, "9.99E-06"},
+        {1e14, "100000000000000"},
+        {123456789012345.67, "123456789012345.67"},
+        {9007199254740993.0, "9.007199254740992E+15"},  // 2^53 + 1 is not a double
+        {1e15, "1E+15"},
+        {-2.5e-30, "-2.5E-30"},
+        {1e-300, "1E-300"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157E+308"},
+        {std::numeric_limits<double>::denorm_min(), "5E-324"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(doubleText(c.value), c.text) << std::hexfloat << c.value;
+}
+
+// Across the range of doubles: the text reads back as the same double, never longer than the room.
+TEST(DoubleText, ReadsBackAsTheSameDouble) {
+    for (std::uint64_t bits = 1; bits < 0x7FF0'0000'0000'0000; bits += 0x0000'6A09'E667'F3BD) {
+        for (const double value : {std::bit_cast<double>(bits), -std::bit_cast<double>(bits)}) {
+            const std::string text = doubleText(value);
+            ASSERT_LE(text.size(), kDoubleTextMax);
+            double back = 0;
+            const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
+            ASSERT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << text;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(value))
+                << std::hexfloat << value << " written as " << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvane

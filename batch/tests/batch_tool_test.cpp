@@ -322,7 +322,7 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind(
                   "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [--jobs N] "
-                  "[FILE]\n",
+                  "[--code YEAR] [FILE]\n",
                   0),
               0u);
     EXPECT_NE(

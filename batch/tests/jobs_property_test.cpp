@@ -1,7 +1,8 @@
 // Several threads give one thread's output, messages and exit status, over generated schedules
 // that put their hardest records across the edges of the chunks the threads take: quoted fields
 // with LF and CR LF inside and doubled quotes, CR LF record ends, blank lines, faulted rows, rows
-// that fail a check, and now and then a malformed record. Seeded, so a failure comes back the same.
+// that fail a check, and now and then a malformed record; in the window's method, with seismic
+// combinations, and in the code's method of 2010. Seeded, so a failure comes back the same.
 //
 // The tool reads a file in reads of kParallelChunkBytes after a first one of a multiple of it, and
 // a chunk ends at the last record end of the bytes read so far: the edges are at the multiples of
@@ -22,17 +23,57 @@
 namespace korvane::batch {
 namespace {
 
-const std::string kHeader = "id,note,seismic_grade,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b";
-
-// The inputs of rows that calculate in either case, that fault, and that fail a check.
-const char* const kRowInputs[] = {
-    "3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
-    "500,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
-    "8000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
-    ",300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
-    ",,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+// What a generated schedule is made of in each design method: the header, the texts of the third
+// column (a seismic grade, which the checks read, or a combination), and the inputs of rows that
+// calculate in either case, that fault, and, with the checks, that fail one.
+struct Format {
+    const char* name;
+    std::string header;
+    std::vector<std::string> tags;
+    std::vector<std::string> rowInputs;
+    std::vector<std::string> args;  // the method's
+    bool checks;                    // odd seeds run with --check
 };
-const char* const kGrades[] = {"", "3", " 4 ", "5"};
+
+const Format kFormats[] = {
+    {"window",
+     "id,note,seismic_grade,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b",
+     {"", "3", " 4 ", "5"},
+     {
+         "3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         "500,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         "8000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         ",300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         ",,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+     },
+     {},
+     true},
+    {"window, seismic combinations",
+     "id,note,combination,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b",
+     {"", "seismic", " Seismic ", "basic"},
+     {
+         "3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         "300.7,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         "8000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         ",300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+     },
+     {},
+     false},
+    {"code 2010",
+     "id,note,combination,N,M2,M1,L,b,h,a_s,concrete,steel",
+     {"", "seismic", " Seismic ", "basic"},
+     {
+         "3000,300,,4.2,400,600,35,C30,HRB335",
+         "300,250,250,4.8,400,600,40,C30,HRB400",
+         "1500,450,-150,5.4,400,600,40,C40,HRB500",
+         "4500,400,300,6,400,600,40,C70,HRB500",
+         "0,300,,4.2,400,600,35,C30,HRB335",
+         "3000,300,,4.2,400,600,35,C32,HRB335",
+     },
+     {"--code", "2010"},
+     false},
+};
+
 const char* const kLineEnds[] = {"\n", "\r\n"};
 // What a quoted note holds besides letters.
 const char* const kQuotedPieces[] = {"x", "y z", "\n", "\r\n", "\"\"", ",", "\xE6\x9F\xB1"};
@@ -56,13 +97,13 @@ struct Straddling {
 
 class ScheduleMaker {
   public:
-    explicit ScheduleMaker(std::uint32_t seed) : m_dice(seed) {}
+    ScheduleMaker(std::uint32_t seed, const Format& format) : m_dice(seed), m_format(format) {}
 
     // About `edges` chunks' worth of rows, each edge straddled, the fault at one of them. A quote
     // open to the end ends the schedule: rows without a quote follow it for more than the longest
     // record.
     std::string make(std::size_t edges, Fault fault) {
-        m_text = kHeader + m_dice.pick(kLineEnds);
+        m_text = m_format.header + m_dice.pick(kLineEnds);
         const std::size_t faultEdge = 1 + m_dice.below(edges);
         for (std::size_t edge = 1; edge <= edges; ++edge) {
             const std::size_t at = edge * kParallelChunkBytes;
@@ -82,6 +123,10 @@ class ScheduleMaker {
     // A row is shorter than this, so that a record that straddles an edge starts this near it.
     static constexpr std::size_t kReach = 400;
 
+    const std::string& pick(const std::vector<std::string>& items) {
+        return items[m_dice.below(items.size())];
+    }
+
     // Each choice is a statement of its own, so that the choices come in one order everywhere.
     std::string id() {
         std::string text = "C";
@@ -90,9 +135,9 @@ class ScheduleMaker {
     }
     std::string tail() {
         std::string text = ",";
-        text += m_dice.pick(kGrades);
+        text += pick(m_format.tags);
         text += ',';
-        text += m_dice.pick(kRowInputs);
+        text += pick(m_format.rowInputs);
         text += m_dice.pick(kLineEnds);
         return text;
     }
@@ -125,8 +170,8 @@ class ScheduleMaker {
     }
 
     Straddling straddling(Fault fault) {
-        const std::string grade = m_dice.pick(kGrades);
-        const std::string inputs = m_dice.pick(kRowInputs);
+        const std::string grade = pick(m_format.tags);
+        const std::string inputs = pick(m_format.rowInputs);
         const std::string end = m_dice.pick(kLineEnds);
         const std::string head = id() + ",";
         std::string before = "\"";
@@ -176,6 +221,7 @@ class ScheduleMaker {
     }
 
     SeededDice m_dice;
+    const Format& m_format;
     std::string m_text;
     int m_rows = 0;
 };
@@ -187,22 +233,25 @@ constexpr std::size_t kEdges = 9;
 const char* const kJobs[] = {"2", "4", "7"};
 
 TEST(BatchJobs, SeveralThreadsGiveWhatOneGivesAcrossChunkEdges) {
-    for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
-        const Fault fault = kFaults[seed % std::size(kFaults)];
-        const std::string input = ScheduleMaker(seed).make(kEdges, fault);
-        std::vector<std::string> args;
-        if (seed % 2 == 1) args.push_back("--check");
-        args.push_back("--jobs=1");
-        const test::ToolRun one = test::runTool(args, input);
-        // A schedule without a fault ends well; one with a fault stops with a message.
-        EXPECT_EQ(one.status == 2, fault != Fault::None) << "seed " << seed << ": " << one.err;
-        for (const char* jobs : kJobs) {
-            args.back() = std::string("--jobs=") + jobs;
-            const test::ToolRun several = test::runTool(args, input);
-            EXPECT_EQ(several.status, one.status) << "seed " << seed << ", --jobs " << jobs;
-            EXPECT_EQ(several.err, one.err) << "seed " << seed << ", --jobs " << jobs;
-            EXPECT_TRUE(several.out == one.out)
-                << "seed " << seed << ", --jobs " << jobs << ": the output differs";
+    for (const Format& format : kFormats) {
+        SCOPED_TRACE(format.name);
+        for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
+            const Fault fault = kFaults[seed % std::size(kFaults)];
+            const std::string input = ScheduleMaker(seed, format).make(kEdges, fault);
+            std::vector<std::string> args = format.args;
+            if (format.checks && seed % 2 == 1) args.push_back("--check");
+            args.push_back("--jobs=1");
+            const test::ToolRun one = test::runTool(args, input);
+            // A schedule without a fault ends well; one with a fault stops with a message.
+            EXPECT_EQ(one.status == 2, fault != Fault::None) << "seed " << seed << ": " << one.err;
+            for (const char* jobs : kJobs) {
+                args.back() = std::string("--jobs=") + jobs;
+                const test::ToolRun several = test::runTool(args, input);
+                EXPECT_EQ(several.status, one.status) << "seed " << seed << ", --jobs " << jobs;
+                EXPECT_EQ(several.err, one.err) << "seed " << seed << ", --jobs " << jobs;
+                EXPECT_TRUE(several.out == one.out)
+                    << "seed " << seed << ", --jobs " << jobs << ": the output differs";
+            }
         }
     }
 }

@@ -54,6 +54,18 @@ TEST(CommandLine, AnsweredWhereTheFirstAnswerStands) {
          "--bars takes diameters in mm separated by commas, such as 16,20,25; not ''"},
         {{"--bars", "16"}, "--bars is for the checks: give --check or --sheet with it"},
         {{"--bars", "16", "--sheet", "s.html"}, "run"},
+        {{"--code", "2010"}, "run"},
+        {{"--code"}, "--code needs the year of a code"},
+        {{"--code=2011", "--help"},
+         "--code takes 2010 for GB 50010-2010 (2015 edition); not '2011'"},
+        {{"--code", "2010", "--help"}, "help"},
+        // What the options cannot do together is answered once they are all read.
+        {{"--code=2010", "--check", "--jobs", "x"},
+         "--jobs takes a whole number of threads from 1 to 256; not 'x'"},
+        {{"--check", "--code=2010"}, "--check does not yet work with --code 2010"},
+        {{"--sheet", "s.html", "--code", "2010"}, "--sheet does not yet work with --code 2010"},
+        {{"--code", "2010", "--bars", "16"},
+         "--bars is for the checks: give --check or --sheet with it"},
     };
     for (const auto& c : cases) {
         std::string args;
@@ -73,6 +85,7 @@ TEST(CommandLine, WhatARunIsGiven) {
     EXPECT_FALSE(run->check);
     EXPECT_EQ(run->bars, (std::vector<double>{25, 32}));
     EXPECT_EQ(run->jobs, 1u);  // the last one given
+    EXPECT_EQ(run->method, Method::Window);
     ASSERT_TRUE(run->schedule);
     EXPECT_EQ(run->schedule->text, "--help");
 
@@ -80,6 +93,12 @@ TEST(CommandLine, WhatARunIsGiven) {
     const auto* plain = std::get_if<RunOptions>(&none);
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->schedule || plain->sheet || plain->bars || plain->jobs || plain->check);
+    EXPECT_EQ(plain->method, Method::Window);
+
+    const CommandLine code = parseCommandLine(arguments({"--code", "2010", "-"}));
+    const auto* byCode = std::get_if<RunOptions>(&code);
+    ASSERT_NE(byCode, nullptr);
+    EXPECT_EQ(byCode->method, Method::Code2010);
 }
 
 }  // namespace

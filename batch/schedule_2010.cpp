@@ -1,0 +1,197 @@
+// The design by GB 50010-2010 over a schedule: the header mapping, the reading of each row into a
+// column, its design and the layout of its output row.
+#include "schedule_2010.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <variant>
+
+#include "grades.h"
+#include "number_text.h"
+#include "schedule_layout.h"
+#include "seismic.h"
+
+namespace korvane::batch {
+namespace {
+
+constexpr std::size_t kInputCount2010 = std::size(kCode2010Inputs);
+
+constexpr std::size_t kM2 = static_cast<std::size_t>(Code2010Column::M2);
+constexpr std::size_t kM1 = static_cast<std::size_t>(Code2010Column::M1);
+
+// The names the header is searched for: the inputs, and M after them when it stands for M2.
+constexpr std::size_t kEqualMoments = kInputCount2010;
+constexpr auto kNamesWithM = [] {
+    std::array<std::string_view, kInputCount2010 + 1> names{};
+    for (std::size_t i = 0; i < kInputCount2010; ++i) names[i] = kCode2010Inputs[i].name;
+    names[kEqualMoments] = kEqualMomentsColumn;
+    return names;
+}();
+
+// What the missing-column message adds about the optional ones.
+constexpr std::string_view kOptionalMoments =
+    ", and M1 when the end moments differ (or M alone in place of M2 for equal ones)";
+
+constexpr std::string_view kYes = "yes";
+constexpr std::string_view kNo = "no";
+
+struct Code2010Layout : ScheduleLayout {
+    std::array<std::size_t, kInputCount2010> inputField{};  // kUnset for an M1 left out
+    std::vector<std::size_t> carried;
+    std::size_t combinationField = kUnset;
+    std::size_t width = 0;
+
+    std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
+};
+
+Code2010Layout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
+    // With M2 in the header, a column M is carried through like any other.
+    const bool endMoments = std::find(header.begin(), header.end(),
+                                      code2010Input(Code2010Column::M2).name) != header.end();
+    const std::span<const std::string_view> names(kNamesWithM.data(),
+                                                  kInputCount2010 + (endMoments ? 0 : 1));
+    FoundColumns found = findColumns(header, names, line);
+    if (!endMoments) found.fields[kM2] = found.fields[kEqualMoments];
+
+    std::vector<std::string_view> required;
+    std::vector<std::size_t> requiredFields;
+    for (std::size_t i = 0; i < kInputCount2010; ++i) {
+        if (!kCode2010Inputs[i].required) continue;
+        required.push_back(kCode2010Inputs[i].name);
+        requiredFields.push_back(found.fields[i]);
+    }
+    requireColumns(required, requiredFields, line, kOptionalMoments);
+    if (!endMoments && found.fields[kM1] != kUnset)
+        throw csv::Error(line,
+                         "the header has M1 and M but no M2: give the end moments as M2 "
+                         "and M1, or equal ones as M alone");
+
+    Code2010Layout layout;
+    std::copy_n(found.fields.begin(), kInputCount2010, layout.inputField.begin());
+    layout.combinationField = firstCarried(header, found, kCombinationColumn);
+    layout.carried = std::move(found.carried);
+    layout.width = header.size();
+    return layout;
+}
+
+// A number cell in its unit as typed: a decimal with an optional sign and exponent, the blanks
+// around it skipped. Any other text, an empty one included, is not a number, which the design
+// names as its fault.
+double readNumber(std::string_view cell) {
+    std::string_view text = code2010::trimmed(cell);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
+        return std::numeric_limits<double>::quiet_NaN();
+    return value;
+}
+
+// The column a row gives. An M1 left out, as a column or an empty cell, is M2; when M2 is not a
+// number either, M1 is taken as 0 so that the fault names M2.
+code2010::Column columnOf(const Code2010Layout& layout,
+                          const std::vector<std::string_view>& fields) {
+    const std::size_t m1Field = layout.inputField[kM1];
+    const bool m1Given = m1Field != kUnset && !code2010::trimmed(fields[m1Field]).empty();
+    code2010::Column column;
+    for (std::size_t i = 0; i < kInputCount2010; ++i) {
+        const Code2010Input& input = kCode2010Inputs[i];
+        const std::string_view cell = i == kM1 && !m1Given ? "" : fields[layout.inputField[i]];
+        if (input.grade)
+            column.*input.grade = cell;
+        else
+            column.*input.number = readNumber(cell) * input.factor;
+    }
+    if (!m1Given) column.M1 = std::isfinite(column.M2) ? column.M2 : 0;
+    column.seismic =
+        layout.combinationField != kUnset && isSeismic(fields[layout.combinationField]);
+    return column;
+}
+
+void writeNumber(csv::Writer& out, double value) {
+    char text[kDoubleTextMax];
+    out.plainField({text, writeDoubleText(text, value)});
+}
+
+void writeDesigned(csv::Writer& out, const code2010::Design& design) {
+    for (const Code2010Output& column : kCode2010Outputs) {
+        switch (column.cell) {
+            case Code2010Cell::Figure:
+                if (code2010::applies(column.figure, design))
+                    writeNumber(out, code2010::value(design, column.figure));
+                else
+                    out.plainField({});
+                break;
+            case Code2010Cell::SecondOrder:
+                out.plainField(design.secondOrder ? kYes : kNo);
+                break;
+            case Code2010Cell::Case:
+                out.plainField(code2010::caseName(design.designCase));
+                break;
+        }
+    }
+    out.plainField({});
+}
+
+void writeFaulted(csv::Writer& out, const code2010::Fault& fault) {
+    for (std::size_t i = 0; i < std::size(kCode2010Outputs); ++i) out.plainField({});
+    out.field(code2010::describe(fault));
+}
+
+class Code2010Rows : public RowLoop {
+  public:
+    explicit Code2010Rows(const Code2010Layout& layout) : m_layout(layout) {}
+
+    void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
+             const std::function<void(std::uint64_t rows)>& progress) override {
+        const bool combinations = m_layout.combinationField != kUnset;
+        in.requireFieldCount(m_layout.width);
+        while (in.next(m_fields)) {
+            const code2010::Outcome outcome = code2010::design(columnOf(m_layout, m_fields));
+            writeCarried(out, m_fields, m_layout.carried);
+            const auto* design = std::get_if<code2010::Design>(&outcome);
+            if (design) {
+                writeDesigned(out, *design);
+            } else {
+                writeFaulted(out, std::get<code2010::Fault>(outcome));
+                ++result.faulted;
+            }
+            if (combinations) {
+                if (design && design->seismic)
+                    writeNumber(out, design->gamma_RE);
+                else
+                    out.plainField({});
+            }
+            out.endRow();
+            if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
+        }
+    }
+
+  private:
+    const Code2010Layout& m_layout;
+    std::vector<std::string_view> m_fields;
+};
+
+std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions&) const {
+    return std::make_unique<Code2010Rows>(*this);
+}
+
+}  // namespace
+
+std::shared_ptr<const ScheduleLayout> startCode2010Schedule(
+    const std::vector<std::string_view>& header, std::int64_t line, csv::Writer& out,
+    const ScheduleOptions&) {
+    auto layout = std::make_shared<const Code2010Layout>(readHeader(header, line));
+    writeCarried(out, header, layout->carried);
+    for (const Code2010Output& column : kCode2010Outputs) out.plainField(column.name);
+    out.plainField(kFaultColumn);
+    if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
+    out.endRow();
+    return layout;
+}
+
+}  // namespace korvane::batch

@@ -1,0 +1,71 @@
+// What the row formats of the design methods share: a schedule's header as one method reads it,
+// which starts the loops over its rows, and the finding of a header's columns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "csv_reader.h"
+#include "csv_writer.h"
+#include "schedule.h"
+
+namespace korvane::batch {
+
+// No field of the header.
+inline constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
+
+// The rows of one thread in one method's format, with whatever it keeps from row to row.
+class RowLoop {
+  public:
+    virtual ~RowLoop() = default;
+    // As RowRunner::run.
+    virtual void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
+                     const std::function<void(std::uint64_t rows)>& progress) = 0;
+};
+
+struct ScheduleLayout {
+    virtual ~ScheduleLayout() = default;
+    virtual std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const = 0;
+};
+
+// The header read by the window's method, the output's header row written to `out` and, on
+// request, the sheet begun; and the same by the code's method of 2010. Both throw csv::Error for
+// a header that lacks or repeats an input column.
+std::shared_ptr<const ScheduleLayout> startWindowSchedule(
+    const std::vector<std::string_view>& header, std::int64_t line, csv::Writer& out,
+    const ScheduleOptions& options);
+std::shared_ptr<const ScheduleLayout> startCode2010Schedule(
+    const std::vector<std::string_view>& header, std::int64_t line, csv::Writer& out,
+    const ScheduleOptions& options);
+
+// The fields of a header that hold the columns of `names` (kUnset for a name it lacks), and the
+// other fields, carried through, in header order. Throws csv::Error on the second field of a
+// name given twice.
+struct FoundColumns {
+    std::vector<std::size_t> fields;   // in the order of the names
+    std::vector<std::size_t> carried;  // in the order of the header
+};
+FoundColumns findColumns(const std::vector<std::string_view>& header,
+                         std::span<const std::string_view> names, std::int64_t line);
+
+// The first carried field called `name`, or kUnset.
+std::size_t firstCarried(const std::vector<std::string_view>& header, const FoundColumns& found,
+                         std::string_view name);
+
+// Throws csv::Error when any of `names` is kUnset in `fields` (in the same order): the missing
+// ones, then all of them, then `more`, which says what else the header may hold.
+void requireColumns(std::span<const std::string_view> names, std::span<const std::size_t> fields,
+                    std::int64_t line, std::string_view more = {});
+
+// The carried fields of the header or of a row.
+inline void writeCarried(csv::Writer& out, const std::vector<std::string_view>& fields,
+                         const std::vector<std::size_t>& carried) {
+    for (const std::size_t f : carried) out.field(fields[f]);
+}
+
+}  // namespace korvane::batch
