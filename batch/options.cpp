@@ -20,7 +20,7 @@
 namespace korvane::batch {
 namespace {
 
-enum class Option { Check, Sheet, Bars, Jobs, Code, Help, Version };
+enum class Option { Check, Sheet, Title, Project, Bars, Jobs, Code, Help, Version };
 
 struct OptionInfo {
     Option option;
@@ -48,6 +48,11 @@ constexpr OptionInfo kOptions[] = {
     {Option::Sheet, "--sheet", "SHEET", "SHEET.html", "a file name",
      "also write the calculation sheet of every row, with the checks, as one\n"
      "HTML file SHEET (summary first, then a page a column)"},
+    {Option::Title, "--title", "TEXT", "TEXT", "a text",
+     "the title of the sheet, in a title block on its summary page with the\n"
+     "project and the fields to sign (design, checking, approval, date)"},
+    {Option::Project, "--project", "TEXT", "TEXT", "a text",
+     "the project's name in the sheet's title block"},
     {Option::Bars, "--bars", "LIST", "LIST", "a list of diameters",
      "the bar diameters to choose from, in mm, for example 16,20,25\n"
      "({standard bars} when not given)"},
@@ -168,6 +173,15 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             if (!value || value->text.empty()) return missingValue(*given.info);
             run.sheet = *value;
             return std::nullopt;
+        case Option::Title:
+        case Option::Project: {
+            std::optional<std::string>& text =
+                given.info->option == Option::Title ? run.title : run.project;
+            if (text) return UsageError{"one " + std::string(given.info->name) + " at a time"};
+            if (!value) return missingValue(*given.info);
+            text = value->text;
+            return std::nullopt;
+        }
         case Option::Bars:
             if (!value) return missingValue(*given.info);
             run.bars = readBars(value->text);
@@ -202,6 +216,10 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
 std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
         return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+    for (const auto& [given, name] : {std::pair{run.title.has_value(), "--title"},
+                                      std::pair{run.project.has_value(), "--project"}})
+        if (given && !run.sheet)
+            return UsageError{std::string(name) + " is for the sheet: give --sheet with it"};
     if (run.method == Method::Window) return std::nullopt;
     const std::string code = "--code " + std::string(yearOf(run.method));
     if (run.check) return UsageError{"--check does not yet work with " + code};

@@ -72,15 +72,15 @@ Result<Input> openSchedule(const std::optional<sys::Argument>& path) {
 
 // The sheet, when one is asked for, is created before any row is read, so that a name that cannot
 // be written stops the run before it starts. None asked for gives no writer.
-Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argument>& path,
-                                                 const Input& input) {
+Result<std::unique_ptr<SheetWriter>> createSheet(const RunOptions& run, const Input& input) {
+    const std::optional<sys::Argument>& path = run.sheet;
     if (!path) return std::unique_ptr<SheetWriter>();
     // Creating the sheet empties its file: never the schedule about to be read.
     if (sys::namesFileOf(*path, input.fd))
         return Failure{"the sheet " + path->text + " is the schedule " + input.name +
                        "; name another file for the sheet"};
     try {
-        return std::make_unique<SheetWriter>(*path);
+        return std::make_unique<SheetWriter>(*path, TitleBlock{run.title, run.project});
     } catch (const SheetError& e) {
         return Failure{std::string("cannot write the sheet ") + e.what()};
     }
@@ -179,7 +179,7 @@ int failWith(std::string_view message) {
 int runBatch(const RunOptions& run) {
     Result<Input> input = openSchedule(run.schedule);
     if (!input.ok()) return failWith(input.message());
-    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run.sheet, *input);
+    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run, *input);
     if (!sheet.ok()) return failWith(sheet.message());
 
     const ScheduleOptions options = scheduleOptions(run, *input, sheet->get());

@@ -14,8 +14,9 @@
 namespace korvane::sheet {
 
 // The bytes of a field as HTML text: markup characters escaped, and what is not UTF-8 (a label
-// saved in GBK, say) or is a control character shown as U+FFFD, so that the file stays valid
-// UTF-8 whatever the schedule held.
+// saved in GBK, say), a control character or a character that sets the direction of the text
+// after it (U+202E and its kin) shown as U+FFFD, so that the file stays valid UTF-8 whatever the
+// schedule held and no field turns the text around it.
 void appendEscaped(std::string& out, std::string_view text);
 
 // Writing HTML: raw markup with <<, escaped text with text(), and quantities with num(), which

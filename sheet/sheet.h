@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,10 +42,18 @@ struct SheetRow {
     bool gradeWrong;                     // the seismic grade is not empty or 1 to 4
 };
 
+// What the title block on the summary page holds beside the fields to sign (设计, 校对, 审核,
+// 日期), which are left for the signatures: the sheet's title and the project, each as given
+// (UTF-8). The sheet has no title block when neither is given.
+struct TitleBlock {
+    std::optional<std::string> title;
+    std::optional<std::string> project;
+};
+
 class SheetWriter {
   public:
     // Creates the sheet and its scratch file. Throws SheetError with the system's reason.
-    explicit SheetWriter(const sys::Argument& path);
+    explicit SheetWriter(const sys::Argument& path, TitleBlock titleBlock = {});
     ~SheetWriter();
     SheetWriter(const SheetWriter&) = delete;
     SheetWriter& operator=(const SheetWriter&) = delete;
@@ -61,10 +70,13 @@ class SheetWriter {
     void finish(std::string_view failure = {});
 
   private:
+    // The start of a part of the summary: its table and the widths of its columns.
+    void summaryPart(Html& html) const;
     void summaryRow(const SheetRow& row);
     void section(const SheetRow& row);
     void sectionHeading(Html& html, const SheetRow& row) const;
 
+    TitleBlock m_titleBlock;
     std::unique_ptr<SheetFile> m_sheet;
     std::unique_ptr<SheetFile> m_sections;
     std::vector<std::string> m_carriedNames;
@@ -81,4 +93,5 @@ namespace korvane::batch {
 using sheet::SheetError;
 using sheet::SheetRow;
 using sheet::SheetWriter;
+using sheet::TitleBlock;
 }  // namespace korvane::batch

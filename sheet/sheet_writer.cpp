@@ -3,9 +3,11 @@
 #include "sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "chain_table.h"
 #include "checks_table.h"
@@ -22,6 +24,16 @@ namespace korvane::sheet {
 namespace {
 
 constexpr std::string_view kTitle = "柱子计算书";
+
+// The title block's rows of text, and its fields to sign, each left empty for the hand.
+constexpr std::string_view kProjectName = "工程名称";
+constexpr std::string_view kTitleName = "计算书名称";
+constexpr std::array<std::string_view, 4> kSignatures{"设计", "校对", "审核", "日期"};
+
+// The summary is written in parts of this many rows, each a table of its own with the same fixed
+// column widths. On screen the browser lays out only the parts in view: one table of 10,000 rows
+// took a second to lay out.
+constexpr std::uint64_t kSummaryPartRows = 100;
 constexpr std::string_view kVersion = "1.00";
 
 // The page's head, whose title, version and style sheet go between these.
@@ -35,9 +47,17 @@ constexpr std::string_view kHeadTitle = R"(">
 constexpr std::string_view kHeadStyle = R"(</title>
 <style>
 )";
+// The browser draws the page once it has read it to its end: drawing it again and again as it
+// reads costs more with every column it has read, so that 10,000 columns took 12 s, against 5 s
+// drawn once. The end is an element of its own after the last section.
 constexpr std::string_view kHeadEnd = R"(</style>
+<link rel="expect" href="#end" blocking="render">
 </head>
 <body>
+)";
+constexpr std::string_view kPageEnd = R"(<footer id="end"></footer>
+</body>
+</html>
 )";
 
 // The section sketch and the N–M diagram with its points; `checked` when the row has checks.
@@ -55,9 +75,35 @@ void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, 
     html << "</div></div>";
 }
 
+// The page's title: the project and the title given, then what the sheet is.
+void pageTitle(Html& html, const TitleBlock& block) {
+    for (const std::optional<std::string>& given : {block.project, block.title})
+        if (given && !given->empty()) html.text(*given) << " · ";
+    html << kTitle;
+}
+
+// The title block, when a title or a project is given: each given text across the block, and a
+// row of the fields to sign.
+void titleBlock(Html& html, const TitleBlock& block) {
+    if (!block.title && !block.project) return;
+    constexpr std::size_t kAcross = 2 * kSignatures.size() - 1;
+    html << "<table class=\"title\">";
+    for (const auto& [name, given] :
+         {std::pair{kProjectName, &block.project}, std::pair{kTitleName, &block.title}}) {
+        html << "<tr><th>" << name << "</th><td colspan=\"";
+        html.whole(kAcross) << "\">";
+        html.text(given->value_or(std::string())) << "</td></tr>";
+    }
+    html << "<tr>";
+    for (const std::string_view signature : kSignatures)
+        html << "<th>" << signature << "</th><td class=\"sign\"></td>";
+    html << "</tr></table>";
+}
+
 }  // namespace
 
-SheetWriter::SheetWriter(const sys::Argument& path) {
+SheetWriter::SheetWriter(const sys::Argument& path, TitleBlock titleBlock)
+    : m_titleBlock(std::move(titleBlock)) {
     const int fd = sys::openForWriting(path);
     if (fd < 0) throw SheetError(path.text + ": " + std::strerror(errno));
     m_sheet = std::make_unique<SheetFile>(fd, path.text);
@@ -80,7 +126,9 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
 
     m_text.clear();
     Html html(m_text);
-    html << kHeadStart << kVersion << kHeadTitle << kTitle << kHeadStyle << kStyle << kHeadEnd;
+    html << kHeadStart << kVersion << kHeadTitle;
+    pageTitle(html, m_titleBlock);
+    html << kHeadStyle << kStyle << kHeadEnd;
     html << "<header><h1>" << kTitle
          << "</h1><p class=\"sub\">对称配筋矩形截面偏心受压柱的纵向钢筋计算与验算 · Korvane "
             "柱子配筋计算 版本 "
@@ -91,10 +139,12 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
         html.num(barDiameters[i]);
     }
     html << "。除注明者外，力以 N、长度以 mm、应力以 N/mm² 计；" << kAs << " 为每侧纵筋面积（"
-         << kAs << " = " << kAsPrime
-         << "）；条文号为《混凝土结构设计规范》GB 50010 的条文。</p>"
-            "</header>";
-    html << "<h3>汇总</h3><table class=\"summary\"><tr><th>序号</th>";
+         << kAs << " = " << kAsPrime << "）；条文号为《混凝土结构设计规范》GB 50010 的条文。</p>";
+    titleBlock(html, m_titleBlock);
+    html << "</header>";
+    html << "<h3>汇总</h3>";
+    summaryPart(html);
+    html << "<tr><th>序号</th>";
     // At most two carried columns name a row in the summary; its section shows them all.
     for (std::size_t i = 0; i < std::min<std::size_t>(2, m_carriedNames.size()); ++i) {
         html << "<th>";
@@ -117,9 +167,21 @@ void SheetWriter::row(const SheetRow& row) {
     section(row);
 }
 
+void SheetWriter::summaryPart(Html& html) const {
+    html << "<div class=\"part\"><table class=\"summary\"><colgroup><col class=\"no\">";
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, m_carried.size()); ++i)
+        html << "<col class=\"label\">";
+    html << "<col class=\"load\"><col class=\"load\"><col class=\"as\"><col class=\"bars\"><col>"
+            "</colgroup>";
+}
+
 void SheetWriter::summaryRow(const SheetRow& row) {
     m_text.clear();
     Html html(m_text);
+    if (m_rows > 1 && (m_rows - 1) % kSummaryPartRows == 0) {
+        html << "</table></div>";
+        summaryPart(html);
+    }
     const std::string anchor = "#r" + std::to_string(row.number);
     html << "<tr><td class=\"n\"><a href=\"" << anchor << "\">";
     html.whole(row.number) << "</a></td>";
@@ -198,7 +260,7 @@ void SheetWriter::section(const SheetRow& row) {
 void SheetWriter::finish(std::string_view failure) {
     m_text.clear();
     Html html(m_text);
-    html << "</table><p>共 ";
+    html << "</table></div><p>共 ";
     html.whole(m_rows) << " 根柱：验算满足 ";
     html.whole(m_passed) << "，不满足 ";
     html.whole(m_failed) << "，计算中断 ";
@@ -209,7 +271,7 @@ void SheetWriter::finish(std::string_view failure) {
     }
     m_sheet->write(m_text);
     m_sheet->append(*m_sections);
-    m_sheet->write("</body>\n</html>\n");
+    m_sheet->write(kPageEnd);
     m_sections->close();
     m_sheet->close();
 }

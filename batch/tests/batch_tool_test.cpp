@@ -320,10 +320,9 @@ TEST(BatchTool, FileSizeLimitIsAWriteError) {
 TEST(BatchTool, HelpVersionAndUsageErrors) {
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind(
-                  "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [--jobs N] "
-                  "[--code YEAR] [FILE]\n",
-                  0),
+    EXPECT_EQ(help.out.rfind("Usage: korvane-batch [--check] [--sheet SHEET.html] [--title TEXT] "
+                             "[--project TEXT] [--bars LIST] [--jobs N] [--code YEAR] [FILE]\n",
+                             0),
               0u);
     EXPECT_NE(
         help.out.find("As_min,As_req,governs,bar_count,bar_diameter,As_provided,rho,mu_N,phi,\n"
