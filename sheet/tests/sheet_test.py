@@ -250,9 +250,9 @@ def parse_test(tool, sample):
         expected = ("ok", "ok") if row["check"] == "ok" else ("ng", row["check"])
         check(cells["verdict"] == expected, f"{label}: {cells['verdict']} against {expected}")
 
-    # The labels as they were, markup escaped, and what is not UTF-8 shown as U+FFFD.
+    # The labels as they were, markup escaped, and a GBK label in a UTF-8 schedule read as GBK.
     marks = [cells["mark"] for cells in summary]
-    check(marks[-3:] == [shown(TURNED_MARK), '<b>&"x', "\ufffd\ufffd"],
+    check(marks[-3:] == [shown(TURNED_MARK), '<b>&"x', "柱"],
           f"the last three labels read {marks[-3:]!r}")
     # No text the sheet carries turns the text beyond it around.
     found = sorted({f"U+{ord(c):04X}" for c in text if c in DIRECTION_CONTROLS})
