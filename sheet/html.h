@@ -52,9 +52,10 @@ class Html {
         m_out += std::to_string(value);
         return *this;
     }
-    // A drawing coordinate, to a tenth of a unit.
+    // A drawing coordinate, to a tenth of a unit, a whole one without its ".0".
     Html& at(double value) {
         fixed<32>(value, 1);
+        if (m_out.ends_with(".0")) m_out.resize(m_out.size() - 2);
         return *this;
     }
 

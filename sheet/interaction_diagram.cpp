@@ -76,17 +76,18 @@ void grid(Html& html, const Plot& p) {
         html.at(p.y(p.nTick(i))) << 'H';
         html.at(Plot::kRight);
     }
-    html << "\"/><g class=\"ticks\">";
+    html << "\"/><g class=\"ticks\" text-anchor=\"middle\">";
     for (int i = 0; i <= p.mTicks; ++i) {
         const double m = p.mTick(i);
         html << "<text x=\"";
-        html.at(p.x(m)) << "\" y=\"306\" text-anchor=\"middle\">";
+        html.at(p.x(m)) << "\" y=\"306\">";
         html.num(std::abs(m) < p.mStep / 2 ? 0.0 : m) << "</text>";
     }
+    html << "</g><g class=\"ticks\" text-anchor=\"end\">";
     for (int i = 0; i <= p.nTicks; ++i) {
         const double n = p.nTick(i);
         html << "<text x=\"57\" y=\"";
-        html.at(p.y(n) + 4) << "\" text-anchor=\"end\">";
+        html.at(p.y(n) + 4) << "\">";
         html.num(std::abs(n) < p.nStep / 2 ? 0.0 : n) << "</text>";
     }
     html << "</g>";
@@ -128,11 +129,16 @@ void capacityCurve(Html& html, const Plot& p, const Interaction& d) {
     for (std::size_t i = 1; i < corners.size(); ++i)
         (i < onCurve ? curve : back) +=
             std::hypot(corners[i].x - corners[i - 1].x, corners[i].y - corners[i - 1].y);
-    html << "<path class=\"curve\" d=\"";
-    for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
-        html << (i ? 'L' : 'M');
-        html.at(corners[i].x) << ' ';
-        html.at(corners[i].y);
+    // The first corner where it is, each other one from the corner before it, which is shorter;
+    // a minus sign parts two figures as well as a blank.
+    html << "<path class=\"curve\" d=\"M";
+    html.at(corners[0].x) << ' ';
+    html.at(corners[0].y);
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        const double dy = corners[i].y - corners[i - 1].y;
+        html << 'l';
+        html.at(corners[i].x - corners[i - 1].x) << (dy < 0 ? "" : " ");
+        html.at(dy);
     }
     html << "Z\" stroke-dasharray=\"";
     html.at(curve) << ' ';
@@ -216,8 +222,7 @@ void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnCh
         html << kNotDrawn;
         return;
     }
-    html << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 400 332\" width=\"81mm\" "
-            "height=\"67.2mm\">";
+    html << "<svg viewBox=\"0 0 400 332\" width=\"81mm\" height=\"67.2mm\">";
     grid(html, *plot);
     axes(html, *plot);
     capacityCurve(html, *plot, d);

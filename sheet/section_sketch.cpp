@@ -136,8 +136,7 @@ void sectionSketch(Html& html, const ColumnDesign& r, const checks::ColumnChecks
         return;
     }
     const Layout l = layoutOf(r.b, r.h);
-    html << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 300\" width=\"49mm\" "
-            "height=\"49mm\">";
+    html << "<svg viewBox=\"0 0 300 300\" width=\"49mm\" height=\"49mm\">";
     outline(html, l);
     if (c.bars) bars(html, l, r, *c.bars);
     const double shift = static_cast<double>(r.eta) * static_cast<double>(r.ei);

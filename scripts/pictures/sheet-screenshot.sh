@@ -13,16 +13,20 @@ korvane_ensure_packages chromium python3 fonts-wqy-microhei
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$tool" --sheet "$work/sheet.html" --title "框架柱纵向钢筋计算" --project "示例工程 1 号楼" \
-    "$root/samples/schedule.csv" > /dev/null || [[ $? -eq 1 ]]
+# From the root, so that the sheet names the schedule as samples/schedule.csv.
+(cd "$root" && "$tool" --sheet "$work/sheet.html" --title "框架柱纵向钢筋计算" \
+    --project "示例工程 1 号楼" samples/schedule.csv > /dev/null) || [[ $? -eq 1 ]]
 
 source "$root/scripts/lib/chromium.sh"
 chromium_command "$work/profile"
 
 # Where the first section, its row of drawings and the summary page lie, in CSS pixels at the width of an A4 page:
-# measured by a copy of the sheet with a script added, which the sheet itself never has.
+# measured by a copy of the sheet with a script added, which the sheet itself never has, with the
+# summary and the first section laid out before the browser would have (it lays out what is on
+# the screen a frame after the page is read).
 python3 "$root/scripts/lib/with-script.py" "$work/sheet.html" "$work/measure.html" \
     "const s = document.querySelector('section.col'), d = s.querySelector('.two');
+     for (const e of [s, ...document.querySelectorAll('.part')]) e.style.contentVisibility = 'visible';
      const r = e => { const b = e.getBoundingClientRect(); return [b.left, b.top + scrollY, b.width, b.height]; };
      const h = r(document.querySelector('header')), t = r(document.querySelector('table.summary'));
      h[3] = t[1] + t[3] - h[1];

@@ -154,7 +154,10 @@ def check_capacity_curve(label, curve):
     """The capacity curve and the region it bounds are one path: the curve's points, then two
     corners back to the origin along the axes. Its dashes stroke the curve and leave the way back
     along the axes a gap."""
-    corners = [tuple(map(float, xy.split())) for xy in re.findall(r"[ML]([-0-9. ]+)", curve["d"])]
+    corners = []
+    for command, xy in re.findall(r"([Ml])([-0-9. ]+)", curve["d"]):
+        x, y = map(float, re.findall(r"-?[0-9.]+", xy))
+        corners.append((x, y) if command == "M" else (corners[-1][0] + x, corners[-1][1] + y))
     check(curve["d"].endswith("Z") and len(corners) >= 42, f"{label}: a curve of {len(corners)} corners")
     if len(corners) < 3:
         return
