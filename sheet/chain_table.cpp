@@ -43,13 +43,13 @@ bool substitutes(const std::vector<Term>& figures) {
 // A step that gives a quantity: its name and symbol, the formula with its figures, the value and
 // its unit.
 void quantityRow(Html& html, const ChainStep& step) {
-    html << "<tr><td class=\"s\">";
+    html << "<tr><td>";
     html.text(step.name) << ' ';
     html.text(textOf(step.symbol)) << "</td><td>";
     terms(html, step.formula);
     html << (substitutes(step.figures) ? " " : "，");
     terms(html, step.figures);
-    html << "</td><td class=\"n\">";
+    html << "</td><td>";
     html.num(step.result);
     if (!step.unit.empty()) (html << ' ').text(step.unit);
     html << "</td></tr>";
@@ -58,7 +58,7 @@ void quantityRow(Html& html, const ChainStep& step) {
 // A step that shows no quantity, the choice of the case: its name with its label, a word, in the
 // symbol's place, and the formula with its figures across the rest of the row.
 void labelledRow(Html& html, const ChainStep& step) {
-    html << "<tr><td class=\"s\">";
+    html << "<tr><td>";
     html.text(step.name) << ' ';
     html.text(step.label) << "</td><td colspan=\"2\">";
     terms(html, step.formula);

@@ -53,12 +53,12 @@ void inputsTable(Html& html, const SheetRow& row, bool working, const std::strin
     constexpr std::size_t kHalf = (kInputCount + 1) / 2;
     const auto cells = [&](std::size_t i) {
         if (i >= kInputCount && grade) {
-            html << "<td class=\"s\">抗震等级</td><td class=\"n\">";
+            html << "<td>抗震等级</td><td>";
             if (grade->empty())
                 html << kEmpty;
             else
                 html.text(*grade);
-            html << "</td><td class=\"n\">";
+            html << "</td><td>";
             if (row.checks)
                 html << (row.checks->seismicGrade ? gradeName(*row.checks->seismicGrade)
                                                   : "不限轴压比");
@@ -72,13 +72,12 @@ void inputsTable(Html& html, const SheetRow& row, bool working, const std::strin
             return;
         }
         const InputShown& in = kInputShown[i];
-        html << "<td class=\"s\">" << in.name << ' ' << symbolOf(in.field)
-             << "</td><td class=\"n\">";
+        html << "<td>" << in.name << ' ' << symbolOf(in.field) << "</td><td>";
         if (row.texts[i].empty())
             html << kEmpty;
         else
             unit(html.text(row.texts[i]), in.typedUnit);
-        html << "</td><td class=\"n\">";
+        html << "</td><td>";
         if (working) unit(html.num(row.record.*in.field), in.workingUnit);
         html << "</td>";
     };

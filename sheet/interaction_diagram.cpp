@@ -252,8 +252,8 @@ void interactionPoints(Html& html, const Interaction& d, const checks::ColumnChe
     html << "<h3>曲线上的点</h3><table class=\"points\"><tr><th></th><th>" << kM
          << "\nkN·m</th><th>" << kN << "\nkN</th></tr>";
     for (const Column& column : columns) {
-        html << "<tr><td class=\"s\">" << column.name << "</td><td class=\"n\">";
-        html.num(column.p.m) << "</td><td class=\"n\">";
+        html << "<tr><td>" << column.name << "</td><td>";
+        html.num(column.p.m) << "</td><td>";
         html.num(column.p.n) << "</td></tr>";
     }
     html << "</table>";

@@ -88,8 +88,7 @@ std::vector<std::string> figuresOf(const std::string& text) {
 // figure and, after a blank, its unit.
 std::vector<Row> rowsOf(const std::string& table) {
     static const std::regex kRow(
-        "<tr><td class=\"s\">([^< ]*) [^<]*</td><td[^>]*>([^<]*)</td>"
-        "(?:<td class=\"n\">([^< ]*)[^<]*</td>)?</tr>");
+        "<tr><td>([^< ]*) [^<]*</td><td[^>]*>([^<]*)</td>(?:<td>([^< ]*)[^<]*</td>)?</tr>");
     std::vector<Row> rows;
     for (auto it = std::sregex_iterator(table.begin(), table.end(), kRow);
          it != std::sregex_iterator(); ++it) {
