@@ -14,6 +14,7 @@
 #include "html.h"
 #include "inputs_table.h"
 #include "interaction_diagram.h"
+#include "korvane_version.h"
 #include "section_sketch.h"
 #include "sheet_file.h"
 #include "sheet_style.h"
@@ -34,7 +35,6 @@ constexpr std::array<std::string_view, 4> kSignatures{"设计", "校对", "审�
 // column widths. On screen the browser lays out only the parts in view: one table of 10,000 rows
 // took a second to lay out.
 constexpr std::uint64_t kSummaryPartRows = 100;
-constexpr std::string_view kVersion = "1.00";
 
 // The page's head, whose title, version and style sheet go between these.
 constexpr std::string_view kHeadStart = R"(<!DOCTYPE html>
