@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "calculation.h"
 #include "symbols.h"
@@ -13,7 +14,8 @@ constexpr std::string_view kStress = "N/mm²";
 // An input or a grade left empty.
 constexpr std::string_view kEmpty = "<span class=\"na\">（空）</span>";
 
-// How the sheet shows each input, in the order of kInputs.
+// How the sheet shows each input, in the order of kInputs: its name, and the units it is typed in
+// and worked in.
 struct InputShown {
     Field field;
     std::string_view name;
@@ -58,31 +60,39 @@ void inputsTable(Html& html, const SheetRow& row, bool working, const std::strin
                 html << kEmpty;
             else
                 html.text(*grade);
-            html << "</td><td>";
             if (row.checks)
-                html << (row.checks->seismicGrade ? gradeName(*row.checks->seismicGrade)
+                html << "，"
+                     << (row.checks->seismicGrade ? gradeName(*row.checks->seismicGrade)
                                                   : "不限轴压比");
             else if (row.gradeWrong)
-                html << "<span class=\"ng\">" << kGradeRange << "</span>";
+                html << "，<span class=\"ng\">" << kGradeRange << "</span>";
             html << "</td>";
             return;
         }
         if (i >= kInputCount) {
-            html << "<td colspan=\"3\"></td>";
+            html << "<td colspan=\"2\"></td>";
             return;
         }
         const InputShown& in = kInputShown[i];
         html << "<td>" << in.name << ' ' << symbolOf(in.field) << "</td><td>";
-        if (row.texts[i].empty())
-            html << kEmpty;
-        else
-            unit(html.text(row.texts[i]), in.typedUnit);
-        html << "</td><td>";
-        if (working) unit(html.num(row.record.*in.field), in.workingUnit);
+        if (row.texts[i].empty()) {
+            html << kEmpty << "</td>";
+            return;
+        }
+        // The value as typed, then as the calculation works with it when that reads otherwise:
+        // "3000 kN = 3000000 N", but "400 mm" alone.
+        std::string typed, worked;
+        Html typedHtml(typed), workedHtml(worked);
+        unit(typedHtml.text(row.texts[i]), in.typedUnit);
+        html << typed;
+        if (working) {
+            unit(workedHtml.num(row.record.*in.field), in.workingUnit);
+            if (worked != typed) html << " = " << worked;
+        }
         html << "</td>";
     };
-    html << "<table class=\"inputs\"><tr><th>名称与符号</th><th>输入值</th><th>计算值</th>"
-            "<th>名称与符号</th><th>输入值</th><th>计算值</th></tr>";
+    html << "<table class=\"inputs\"><tr><th>名称与符号</th><th>输入值 = 计算值</th>"
+            "<th>名称与符号</th><th>输入值 = 计算值</th></tr>";
     for (std::size_t i = 0; i < kHalf; ++i) {
         html << "<tr>";
         cells(i);

@@ -298,6 +298,12 @@ def parse_test(tool, sample):
             check_capacity_curve(label, curves[0])
 
     words = "".join(t for t, _ in sheet.texts)
+    # An input as typed, then as worked with where that reads otherwise.
+    cells = [t for t, inside in sheet.texts if inside == "td"]
+    for shown_as in ("3000 kN = 3000000 N", "300 kN·m = 300000000 N·mm", "4.2 m = 4200 mm",
+                     "400 mm", "14.3 N/mm²"):
+        check(shown_as in cells, f"no input cell {shown_as!r}")
+    check(not any(re.fullmatch(r"(.+) = \1", t) for t in cells), "an input shown twice alike")
     for caption in ("柱子计算书", "汇总", "输入数据", "偏心距与配筋计算", "构造与承载力验算",
                     "截面配筋示意", "相关曲线", "小偏心受压", "大偏心受压", "界限点", "设计点",
                     "计算中断", "抗震等级"):
