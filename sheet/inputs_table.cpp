@@ -62,9 +62,10 @@ void inputsTable(Html& html, const SheetRow& row, bool working, const std::strin
                 html.text(*grade);
             if (row.checks)
                 html << "，"
-                     << (row.checks->seismicGrade ? gradeName(*row.checks->seismicGrade)
-                                                  : "不限轴压比");
-            else if (row.gradeWrong)
+                     << (row.checks->labels.seismicGrade
+                             ? gradeName(*row.checks->labels.seismicGrade)
+                             : "不限轴压比");
+            else if (row.wrongLabel == checks::WrongLabel::SeismicGrade)
                 html << "，<span class=\"ng\">" << kGradeRange << "</span>";
             html << "</td>";
             return;

@@ -25,12 +25,20 @@ inline constexpr std::string_view kH0 = symbolOf(&ColumnDesign::h0);
 inline constexpr std::string_view kFc = symbolOf(&ColumnDesign::fc);
 inline constexpr std::string_view kFy = symbolOf(&ColumnDesign::fy);
 inline constexpr std::string_view kAlphaS = symbolOf(&ColumnDesign::a_s);
+inline constexpr std::string_view kEpsU = symbolOf(&ColumnDesign::eps_u);
+inline constexpr std::string_view kEs = symbolOf(&ColumnDesign::Es);
 inline constexpr std::string_view kZetaB = symbolOf(&ColumnDesign::zeta_b);
-inline constexpr std::string_view kE = symbolOf(&ColumnDesign::e);
+inline constexpr std::string_view kZeta = symbolOf(&ColumnDesign::zeta);
+inline constexpr std::string_view kE0 = symbolOf(&ColumnDesign::e0);
+inline constexpr std::string_view kEa = symbolOf(&ColumnDesign::ea);
 inline constexpr std::string_view kEi = symbolOf(&ColumnDesign::ei);
+inline constexpr std::string_view kE = symbolOf(&ColumnDesign::e);
 inline constexpr std::string_view kEta = symbolOf(&ColumnDesign::eta);
+inline constexpr std::string_view kZeta1 = symbolOf(&ColumnDesign::zeta1);
+inline constexpr std::string_view kZeta2 = symbolOf(&ColumnDesign::zeta2);
 inline constexpr std::string_view kAs = symbolOf(&ColumnDesign::As);
-// The symbols of the checks, which the record has no field for.
+inline constexpr std::string_view kNb = symbolOf(&ColumnDesign::Nb);
+// The symbols of the checks and of the code's method, which the record has no field for.
 inline constexpr std::string_view kAsPrime = "As′";
 inline constexpr std::string_view kA = "A";
 inline constexpr std::string_view kNu = "Nu";
@@ -41,6 +49,15 @@ inline constexpr std::string_view kMuN = "μN";
 inline constexpr std::string_view kXi = "ξ";
 inline constexpr std::string_view kX = "x";
 inline constexpr std::string_view kAsMin = "As,min";
+inline constexpr std::string_view kAlpha1 = "α1";
+inline constexpr std::string_view kBeta1 = "β1";
+inline constexpr std::string_view kXiB = "ξb";
+inline constexpr std::string_view kA_s = "as";
+inline constexpr std::string_view kA_sPrime = "as′";
+inline constexpr std::string_view kFyPrime = "fy′";
+inline constexpr std::string_view kEsPrime = "es′";
+inline constexpr std::string_view kSigmaS = "σs";
+inline constexpr std::string_view kMuLimit = "[μN]";
 inline constexpr std::string_view kAsReq = "As,req";
 inline constexpr std::string_view kAsProv = "As,prov";
 
@@ -53,8 +70,9 @@ inline constexpr std::string_view kNoLayer = "一排内无可行配筋";
 // What a seismic grade must be, for one that is not.
 inline constexpr std::string_view kGradeRange = "应为 1 至 4 或空";
 
-// The bars of one face, e.g. "3Φ28".
+// The bars of one face, e.g. "3Φ28", and the side bars of one side face, e.g. "1Φ12".
 std::string barsText(const checks::BarChoice& bars);
+std::string barsText(const checks::SideBars& bars);
 
 // "一级" to "四级" for the seismic grades 1 to 4.
 std::string_view gradeName(int grade);
