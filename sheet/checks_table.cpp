@@ -78,10 +78,10 @@ void minimumSteel(Html& html, const checks::ColumnChecks& c, const checks::Check
     const checks::Column& column = c.column;
     startRow(html, "最小配筋", c.labels.seismicGrade ? "8.5.1<br>11.4.12" : "8.5.1");
     html << kAsMin << " = max(";
-    percent(html, checks::kMinFaceSteelRatio) << " " << kA << ", " << kRho << "<sub>min</sub>" << kA
-                                              << "/2)；" << kRho << "<sub>min</sub> 按表 8.5.1";
+    percent(html, checks::kMinFaceSteelRatio)
+        << " " << kA << ", " << kRhoMin << kTimes << kA << "/2)；" << kRhoMin << " 按表 8.5.1";
     if (c.labels.seismicGrade) html << "、表 11.4.12-1 取大";
-    html << "</td><td>" << kRho << "<sub>min</sub> = ";
+    html << "</td><td>" << kRhoMin << " = ";
     percent(html, checks::minimumSteelRatio(column.steelClass, column.concreteGrade))
         << "（" << steelClassName(column.steelClass);
     concreteNote(html, column);
@@ -106,7 +106,7 @@ void minimumSteel(Html& html, const checks::ColumnChecks& c, const checks::Check
 
 void barChoice(Html& html, const checks::ColumnChecks& c, const checks::CheckFigures& f) {
     startRow(html, "纵筋选择（每侧一排）", "9.3.1");
-    html << "沿 " << kB << " 边均布，<i>d</i> ≥ ";
+    html << "沿 " << kB << " 边均布，d ≥ ";
     html.num(checks::kMinMainBarDiameter) << "，中距 ≤ ";
     html.num(checks::kMaxCentreSpacing) << "，净距 ≥ ";
     html.num(checks::kMinClearSpacing) << " mm，取各项验算均满足的最小者</td><td>";
@@ -128,7 +128,7 @@ void barChoice(Html& html, const checks::ColumnChecks& c, const checks::CheckFig
 void sideBars(Html& html, const checks::ColumnChecks& c) {
     startRow(html, "侧面纵向构造钢筋", "9.3.1");
     html << kH << " ≥ ";
-    html.num(checks::kSideBarsDepth) << " 时侧面设 <i>d</i> ≥ ";
+    html.num(checks::kSideBarsDepth) << " 时侧面设 d ≥ ";
     html.num(checks::kMinSideBarDiameter) << " 纵筋，间距 ≤ ";
     html.num(checks::kMaxSideBarSpacing) << " mm</td><td>";
     if (c.sideBars) {

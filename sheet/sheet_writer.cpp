@@ -286,8 +286,8 @@ void SheetWriter::section(const SheetRow& row) {
     }
 
     if (row.gammaRE) {
-        html << "<p>地震组合：" << kN << "、" << kM << " 已乘 <i>γ</i><sub>RE</sub> = ";
-        html.num(*row.gammaRE) << "（11.1.6）；轴压比按未乘 <i>γ</i><sub>RE</sub> 的 " << kN
+        html << "<p>地震组合：" << kN << "、" << kM << " 已乘 γRE = ";
+        html.num(*row.gammaRE) << "（11.1.6）；轴压比按未乘 γRE 的 " << kN
                                << " 计（11.4.16）。</p>";
     }
     const ColumnDesign& r = row.record;
