@@ -22,7 +22,7 @@
 namespace korvane::batch {
 namespace {
 
-enum class Option { Check, Sheet, Bars, Structure, Jobs, Code, Help, Version };
+enum class Option { Check, Sheet, Bars, Structure, Governing, Jobs, Code, Help, Version };
 
 struct OptionInfo {
     Option option;
@@ -60,6 +60,14 @@ constexpr OptionInfo kOptions[] = {
      "the structural system for the seismic checks: frame (a frame structure,\n"
      "the default) or other (frames of frame-shear wall, frame-core tube and\n"
      "tube-in-tube structures)"},
+    {Option::Governing, "--governing", "COLUMN", "COLUMN", "the name of a column",
+     "the rows with the same text in the carried column COLUMN (the column\n"
+     "mark, say) are the load combinations of one column, anywhere in the\n"
+     "schedule: one layer of bars, the lightest that passes every check of\n"
+     "every combination, and one row a column, that of the governing\n"
+     "combination, with the checks (--check is implied), then combinations\n"
+     "(their count) and governing (its line). A fault of one combination\n"
+     "faults its column's row, naming the line."},
     {Option::Jobs, "--jobs", "N", "N", "a number of threads",
      "calculate on N threads (default: one a processor core available);\n"
      "the output is the same, row for row, as with --jobs 1"},
@@ -205,6 +213,12 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             if (!run.structure)
                 return UsageError{"--structure takes frame or other; not '" + value->text + "'"};
             return std::nullopt;
+        case Option::Governing:
+            if (run.governing) return UsageError{"one --governing column at a time"};
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.governing = value->text;
+            run.check = true;
+            return std::nullopt;
         case Option::Jobs:
             if (!value) return missingValue(*given.info);
             run.jobs = readJobs(value->text);
@@ -235,6 +249,7 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
         return UsageError{"--structure is for the checks: give --check or --sheet with it"};
     if (run.method == Method::Window) return std::nullopt;
     const std::string code = "--code " + std::string(yearOf(run.method));
+    if (run.governing) return UsageError{"--governing does not yet work with " + code};
     if (run.check) return UsageError{"--check does not yet work with " + code};
     if (run.sheet) return UsageError{"--sheet does not yet work with " + code};
     return std::nullopt;

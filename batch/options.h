@@ -28,6 +28,7 @@ struct RunOptions {
     bool check = false;                       // the check columns after the fault
     std::optional<std::vector<double>> bars;  // the bar diameters, mm, when given
     std::optional<checks::Structure> structure;  // the structural system, when given
+    std::optional<std::string> governing;  // the column that names a row's column, when given
     std::optional<unsigned> jobs;             // the threads, when given: 1 to kMaxJobs
 };
 

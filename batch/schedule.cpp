@@ -19,6 +19,7 @@
 #include "column_checks.h"
 #include "column_design.h"
 #include "column_of.h"
+#include "governing.h"
 #include "number_text.h"
 #include "schedule_layout.h"
 #include "seismic.h"
@@ -245,6 +246,18 @@ struct LabelFields {
     std::size_t position = kUnset;
 };
 
+// A row's labels, into `labels`; the first that cannot be read, if any.
+std::optional<checks::WrongLabel> readLabels(LabelFields labelFields,
+                                             const std::vector<std::string_view>& fields,
+                                             checks::RowLabels& labels) {
+    if (labelFields.grade != kUnset && !readGrade(fields[labelFields.grade], labels.seismicGrade))
+        return checks::WrongLabel::SeismicGrade;
+    if (labelFields.position != kUnset &&
+        !readPosition(fields[labelFields.position], labels.position))
+        return checks::WrongLabel::Position;
+    return std::nullopt;
+}
+
 // The checks of a completed row, into `rowChecks`, unless one of its labels is wrong; the wrong
 // label, if any, which has its error in place of the checks.
 std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
@@ -252,11 +265,8 @@ std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
                                            const checks::Column& column, checks::Checker& checker,
                                            std::optional<checks::ColumnChecks>& rowChecks) {
     checks::RowLabels labels;
-    if (labelFields.grade != kUnset && !readGrade(fields[labelFields.grade], labels.seismicGrade))
-        return checks::WrongLabel::SeismicGrade;
-    if (labelFields.position != kUnset &&
-        !readPosition(fields[labelFields.position], labels.position))
-        return checks::WrongLabel::Position;
+    if (const std::optional<checks::WrongLabel> wrong = readLabels(labelFields, fields, labels))
+        return wrong;
     rowChecks = checker.check(column, labels);
     return std::nullopt;
 }
@@ -304,6 +314,7 @@ struct WindowLayout : ScheduleLayout {
     std::vector<std::size_t> carried;
     LabelFields labelFields;
     std::size_t combinationField = kUnset;
+    std::size_t groupField = kUnset;  // the column mark of --governing
     std::size_t width = 0;
 
     std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
@@ -355,7 +366,75 @@ class WindowRows : public RowLoop {
     SeismicTexts m_seismicTexts;
 };
 
+// The window's rows as the combinations of their columns.
+class WindowCombinations : public CombinationRows {
+  public:
+    explicit WindowCombinations(const WindowLayout& layout)
+        : m_layout(layout), m_numbers(kFields.size()), m_checkNumbers(kNumericChecks) {}
+
+    std::variant<CheckedRow, std::string> read(
+        const std::vector<std::string_view>& fields) override {
+        const CalcOutcome outcome = calculateRow(fields);
+        if (outcome.fault) return describe(*outcome.fault);
+        CheckedRow row{checks::columnOf(m_record), {}};
+        if (const std::optional<checks::WrongLabel> wrong =
+                readLabels(m_layout.labelFields, fields, row.labels))
+            return std::string(checks::wrongLabelText(*wrong));
+        return row;
+    }
+
+    void write(csv::Writer& out, const std::vector<std::string_view>& fields,
+               const checks::ColumnChecks& checks,
+               std::span<const std::string_view> extra) override {
+        const CalcOutcome outcome = calculateRow(fields);
+        writeCarried(out, fields, m_layout.carried);
+        RowTail tail(out.reserveRowEnd(kRowRoom + kCheckRoom + extraRoom(extra)),
+                     out.rowStarted());
+        writeCompleted(tail, m_record, outcome, m_numbers, true, checks, std::nullopt,
+                       m_checkNumbers);
+        for (const std::string_view text : extra) {
+            tail.separate();
+            tail.text(text);
+        }
+        out.finishRow(tail.finish());
+    }
+
+    void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
+                      std::string_view fault, std::span<const std::string_view> extra) override {
+        writeCarried(out, fields, m_layout.carried);
+        for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
+        out.field(fault);
+        for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
+        for (const std::string_view text : extra) out.plainField(text);
+        out.endRow();
+    }
+
+  private:
+    static std::size_t extraRoom(std::span<const std::string_view> extra) {
+        std::size_t room = 0;
+        for (const std::string_view text : extra) room += 1 + text.size();
+        return room;
+    }
+
+    CalcOutcome calculateRow(const std::vector<std::string_view>& fields) {
+        InputTexts texts;
+        for (std::size_t input = 0; input < kInputCount; ++input)
+            texts[input] = fields[m_layout.inputField[input]];
+        m_record = ColumnDesign{};
+        return calculate(m_record, texts, m_inputs);
+    }
+
+    const WindowLayout& m_layout;
+    std::vector<NumberCache> m_numbers;
+    std::vector<NumberCache> m_checkNumbers;
+    ColumnDesign m_record{};
+    InputMemo m_inputs;
+};
+
 std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
+    if (groupField != kUnset)
+        return governingLoop({groupField, options.governing, width},
+                             std::make_unique<WindowCombinations>(*this), options.checkOptions);
     return std::make_unique<WindowRows>(*this, options);
 }
 
@@ -425,7 +504,10 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
 std::shared_ptr<const ScheduleLayout> startWindowSchedule(
     const std::vector<std::string_view>& fields, std::int64_t line, csv::Writer& out,
     const ScheduleOptions& options) {
-    auto layout = std::make_shared<const WindowLayout>(readHeader(fields, line));
+    WindowLayout read = readHeader(fields, line);
+    if (!options.governing.empty())
+        read.groupField = governingField(fields, read.carried, options.governing, line);
+    auto layout = std::make_shared<const WindowLayout>(std::move(read));
     if (layout->combinationField != kUnset && (options.check || options.sheet))
         throw csv::Error(line,
                          "the checks and the sheet do not yet take a seismic combination: "
@@ -443,6 +525,10 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(
     out.plainField(kFaultColumn);
     if (options.check)
         for (std::string_view name : kCheckColumns) out.plainField(name);
+    if (layout->groupField != kUnset) {
+        out.plainField(kCombinationsColumn);
+        out.plainField(kGoverningColumn);
+    }
     if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
     out.endRow();
     return layout;

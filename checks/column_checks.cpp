@@ -117,6 +117,25 @@ std::optional<Unfit> beyondSingle(const ColumnChecks& c) {
     return std::nullopt;
 }
 
+// No allowed layer of As_req: the figures of As_req itself, and its failures.
+void noLayer(ColumnChecks& c) {
+    fail(c, Failure::BarsDoNotFit);
+    c.rhoRequired = 2 * c.As_req / c.area;
+    if (*c.rhoRequired > kMaxSteelRatio) fail(c, Failure::SteelRatio);
+    if (c.phi) {
+        c.NuRequired = axialCapacity(c, c.As_req);
+        if (c.column.N > *c.NuRequired) fail(c, Failure::OutOfPlane);
+    }
+}
+
+void takeLayer(ColumnChecks& c, const BarChoice& bars, const Trial& t) {
+    c.bars = bars;
+    c.rho = t.rho;
+    c.Nu = t.Nu;
+    c.capacity = t.capacity;
+    c.failures |= t.failures;
+}
+
 }  // namespace
 
 std::optional<Unfit> unfitness(const Column& c) {
@@ -160,13 +179,7 @@ void Checker::chooseLayer(ColumnChecks& c) {
     const std::span<const AllowedCounts> counts = m_layouts.forWidth(width);
     const std::optional<BarChoice> first = lightestLayer(counts, width, c.As_req);
     if (!first) {
-        fail(c, Failure::BarsDoNotFit);
-        c.rhoRequired = 2 * c.As_req / c.area;
-        if (*c.rhoRequired > kMaxSteelRatio) fail(c, Failure::SteelRatio);
-        if (c.phi) {
-            c.NuRequired = axialCapacity(c, c.As_req);
-            if (column.N > *c.NuRequired) fail(c, Failure::OutOfPlane);
-        }
+        noLayer(c);
         return;
     }
     BarChoice chosen = *first;
@@ -192,14 +205,33 @@ void Checker::chooseLayer(ColumnChecks& c) {
             triedTrial = nextTrial;
         }
     }
-    c.bars = chosen;
-    c.rho = chosenTrial.rho;
-    c.Nu = chosenTrial.Nu;
-    c.capacity = chosenTrial.capacity;
-    c.failures |= chosenTrial.failures;
+    takeLayer(c, chosen, chosenTrial);
 }
 
 ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
+    ColumnChecks c = prepare(column, labels);
+    if (c.unfit) return c;
+    chooseLayer(c);
+    return finished(std::move(c));
+}
+
+ColumnChecks Checker::checkWith(const Column& column, const RowLabels& labels,
+                                const std::optional<BarChoice>& bars) {
+    ColumnChecks c = prepare(column, labels);
+    if (c.unfit) return c;
+    if (bars)
+        takeLayer(c, *bars, trial(c, bars->area));
+    else
+        noLayer(c);
+    return finished(std::move(c));
+}
+
+std::optional<BarChoice> Checker::layerOf(const Column& column, double area, bool strictly) {
+    const double width = column.b - 2 * column.a_s;
+    return lightestLayer(m_layouts.forWidth(width), width, area, strictly);
+}
+
+ColumnChecks Checker::prepare(const Column& column, const RowLabels& labels) const {
     ColumnChecks c{};
     c.column = column;
     c.labels = labels;
@@ -220,7 +252,10 @@ ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
     if (!c.phi) fail(c, Failure::Slenderness);
 
     c.sideBars = sideBarsOf(column, m_sideBarDiameter);
-    chooseLayer(c);
+    return c;
+}
+
+ColumnChecks Checker::finished(ColumnChecks c) {
     if (const std::optional<Unfit> unfit = beyondSingle(c)) return unfitChecks(c, *unfit);
     return c;
 }

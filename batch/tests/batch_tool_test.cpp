@@ -322,7 +322,7 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind(
                   "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] "
-                  "[--structure KIND] [--jobs N] [--code YEAR] [FILE]\n",
+                  "[--structure KIND] [--governing COLUMN] [--jobs N] [--code YEAR] [FILE]\n",
                   0),
               0u);
     EXPECT_NE(
