@@ -107,8 +107,9 @@ class Checker {
     explicit Checker(const CheckOptions& options);
 
     ColumnChecks check(const Column& column, const RowLabels& labels);
-    // The same checks with the layer `bars` on each face, in place of the lightest that passes:
-    // a layer chosen for several load combinations of one column. None is no layer that fits.
+    // The same checks with the layer `bars`, of at least As_req, on each face in place of the
+    // lightest that passes: a layer chosen for several load combinations of one column. None is
+    // no layer that fits.
     ColumnChecks checkWith(const Column& column, const RowLabels& labels,
                            const std::optional<BarChoice>& bars);
     // The lightest allowed layer of the column's face of at least `area` mm² (more than `area`
