@@ -15,17 +15,50 @@ namespace {
 
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
-// A row as read, kept until its column is written: the whole schedule is read first, since a
-// column's combinations may stand anywhere in it.
-struct StoredRow {
-    std::int64_t line;
-    std::vector<std::string> fields;
-    std::variant<CheckedRow, std::string> read;
+// The rows as read, kept until their columns are written: the whole schedule is read first, since
+// a column's combinations may stand anywhere in it. The fields' bytes lie end to end, each row's
+// from its start, with the ends of its fields after that start.
+class RowStore {
+  public:
+    explicit RowStore(std::size_t width) : m_width(width) {}
+
+    std::size_t add(const std::vector<std::string_view>& fields, std::int64_t line) {
+        m_starts.push_back(m_bytes.size());
+        m_lines.push_back(line);
+        for (const std::string_view field : fields) {
+            m_bytes += field;
+            m_ends.push_back(static_cast<std::uint32_t>(m_bytes.size() - m_starts.back()));
+        }
+        return m_lines.size() - 1;
+    }
+
+    std::int64_t line(std::size_t row) const { return m_lines[row]; }
+
+    // The fields of `row`, valid until the next add().
+    void fields(std::size_t row, std::vector<std::string_view>& out) const {
+        out.clear();
+        const char* const start = m_bytes.data() + m_starts[row];
+        std::uint32_t begin = 0;
+        for (std::size_t f = 0; f < m_width; ++f) {
+            const std::uint32_t end = m_ends[row * m_width + f];
+            out.emplace_back(start + begin, end - begin);
+            begin = end;
+        }
+    }
+
+  private:
+    std::size_t m_width;
+    std::string m_bytes;
+    std::vector<std::uint64_t> m_starts;
+    std::vector<std::uint32_t> m_ends;  // a record is at most 1 MiB
+    std::vector<std::int64_t> m_lines;
 };
 
-// The rows of one column, in schedule order.
-struct Group {
-    std::vector<StoredRow> rows;
+// A row of one column read afresh: the fields and what its method gives the checks.
+struct ReadRow {
+    std::size_t row;
+    std::vector<std::string_view> fields;
+    std::variant<CheckedRow, std::string> read;
 };
 
 // The capacity the checked bars leave over the design force: the smaller of the in-plane ratio
@@ -74,7 +107,8 @@ bool anyFails(const std::vector<Combination>& combinations, checks::Failure fail
 
 // The text of a row's own fault, or that of a figure it does not share with the column's first
 // calculated combination; none for a row that can be checked with the others.
-std::optional<std::string> faultOf(const StoredRow& row, const StoredRow*& first) {
+std::optional<std::string> faultOf(const ReadRow& row, const RowStore& store,
+                                   const ReadRow*& first) {
     if (const auto* fault = std::get_if<std::string>(&row.read)) return *fault;
     const checks::Column& column = std::get<CheckedRow>(row.read).column;
     if (!first) {
@@ -85,25 +119,24 @@ std::optional<std::string> faultOf(const StoredRow& row, const StoredRow*& first
     for (const SharedFigure& f : kSharedFigures)
         if (!(column.*f.figure == shared.*f.figure))
             return std::string(f.name) + " differs from that of line " +
-                   std::to_string(first->line) +
+                   std::to_string(store.line(first->row)) +
                    "; the combinations of a column share its section and materials";
     return std::nullopt;
 }
 
-std::vector<std::string_view> viewsOf(const std::vector<std::string>& fields) {
-    return {fields.begin(), fields.end()};
-}
+// Rows without a mark belong to no column: each stands alone, with its fault.
+constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
 class GoverningRows : public RowLoop {
   public:
     GoverningRows(GroupedLayout layout, std::unique_ptr<CombinationRows> rows,
                   const checks::CheckOptions& options)
-        : m_layout(layout), m_rows(std::move(rows)), m_checker(options) {}
+        : m_layout(layout), m_rows(std::move(rows)), m_checker(options), m_store(layout.width) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress) override {
         readGroups(in);
-        for (const Group& group : m_groups) {
+        for (const std::vector<std::size_t>& group : m_groups) {
             writeColumn(out, group, result);
             if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         }
@@ -115,50 +148,67 @@ class GoverningRows : public RowLoop {
         std::unordered_map<std::string, std::size_t> groupOf;
         in.requireFieldCount(m_layout.width);
         while (in.next(fields)) {
-            StoredRow row{in.line(), {fields.begin(), fields.end()}, m_rows->read(fields)};
+            const std::size_t row = m_store.add(fields, in.line());
             const std::string_view mark = code2010::trimmed(fields[m_layout.groupField]);
-            // A row without a mark belongs to no column: it stands alone, with its fault.
             if (mark.empty()) {
-                row.read = std::string(m_layout.groupName) + " is empty: the row names no column";
-                m_groups.emplace_back().rows.push_back(std::move(row));
+                m_groups.push_back({row, kNoColumn});
                 continue;
             }
             const auto [at, added] = groupOf.try_emplace(std::string(mark), m_groups.size());
             if (added) m_groups.emplace_back();
-            m_groups[at->second].rows.push_back(std::move(row));
+            m_groups[at->second].push_back(row);
         }
     }
 
-    void writeColumn(csv::Writer& out, const Group& group, ScheduleResult& result) {
-        const std::string count = std::to_string(group.rows.size());
-        const StoredRow* first = nullptr;
-        for (const StoredRow& row : group.rows)
-            if (std::optional<std::string> fault = faultOf(row, first)) {
-                const std::string line = std::to_string(row.line);
+    std::vector<ReadRow> readColumn(const std::vector<std::size_t>& group) {
+        std::vector<ReadRow> rows;
+        for (const std::size_t row : group) {
+            if (row == kNoColumn) {
+                rows.back().read =
+                    std::string(m_layout.groupName) + " is empty: the row names no column";
+                break;
+            }
+            ReadRow& read = rows.emplace_back();
+            read.row = row;
+            m_store.fields(row, read.fields);
+            read.read = m_rows->read(read.fields);
+        }
+        return rows;
+    }
+
+    void writeColumn(csv::Writer& out, const std::vector<std::size_t>& group,
+                     ScheduleResult& result) {
+        const std::vector<ReadRow> rows = readColumn(group);
+        const std::string count = std::to_string(rows.size());
+        const ReadRow* first = nullptr;
+        for (const ReadRow& row : rows)
+            if (std::optional<std::string> fault = faultOf(row, m_store, first)) {
+                const std::string line = std::to_string(m_store.line(row.row));
                 const std::string_view extra[] = {count, line};
-                m_rows->writeFaulted(out, viewsOf(row.fields), "line " + line + ": " + *fault,
-                                     extra);
+                m_rows->writeFaulted(out, row.fields, "line " + line + ": " + *fault, extra);
                 ++result.faulted;
                 return;
             }
         std::vector<std::int64_t> lines;
-        std::vector<CheckedRow> rows;
-        for (const StoredRow& row : group.rows) {
-            lines.push_back(row.line);
-            rows.push_back(std::get<CheckedRow>(row.read));
+        std::vector<CheckedRow> checked;
+        for (const ReadRow& row : rows) {
+            lines.push_back(m_store.line(row.row));
+            checked.push_back(std::get<CheckedRow>(row.read));
         }
-        const ColumnChoice choice = chooseColumn(lines, rows, m_checker);
+        const ColumnChoice choice = chooseColumn(lines, checked, m_checker);
         const Combination& governing = choice.combinations[choice.governing];
         const std::string line = std::to_string(governing.line);
         const std::string_view extra[] = {count, line};
-        m_rows->write(out, viewsOf(group.rows[choice.governing].fields), governing.layered, extra);
+        m_rows->write(out, rows[choice.governing].fields, governing.layered, extra);
         if (!governing.layered.ok()) ++result.checkFailed;
     }
 
     GroupedLayout m_layout;
     std::unique_ptr<CombinationRows> m_rows;
     checks::Checker m_checker;
-    std::vector<Group> m_groups;
+    RowStore m_store;
+    // Each column's rows in schedule order; a row without a mark is a group of its own, marked.
+    std::vector<std::vector<std::size_t>> m_groups;
 };
 
 }  // namespace

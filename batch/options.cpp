@@ -247,6 +247,8 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
         return UsageError{"--bars is for the checks: give --check or --sheet with it"};
     if (run.structure && !run.check && !run.sheet)
         return UsageError{"--structure is for the checks: give --check or --sheet with it"};
+    if (run.governing && run.sheet)
+        return UsageError{"--sheet does not yet show the load combinations of --governing"};
     if (run.method == Method::Window) return std::nullopt;
     const std::string code = "--code " + std::string(yearOf(run.method));
     if (run.governing) return UsageError{"--governing does not yet work with " + code};

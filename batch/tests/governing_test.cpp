@@ -297,6 +297,8 @@ TEST(GoverningTool, HeaderAndOptionErrors) {
         {{"--governing", "mark", "--code", "2010"}, schedule(kRows),
          "--governing does not yet work with --code 2010"},
         {{"--governing"}, schedule(kRows), "--governing needs the name of a column"},
+        {{"--governing", "mark", "--sheet", "sheet.html"}, schedule(kRows),
+         "--sheet does not yet show the load combinations of --governing"},
         {{"--governing", "mark", "--governing", "mark"}, schedule(kRows),
          "one --governing column at a time"},
         {{"--governing", "mark"}, "combination," + kHeader + "\nE," + kRows[0],
