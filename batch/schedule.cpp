@@ -377,6 +377,7 @@ class WindowCombinations : public CombinationRows {
         const CalcOutcome outcome = calculateRow(fields);
         if (outcome.fault) return describe(*outcome.fault);
         CheckedRow row{checks::columnOf(m_record), {}};
+        if (m_gammaRE) row.column.N_ratio = m_seismicTexts.givenAxialForce();
         if (const std::optional<checks::WrongLabel> wrong =
                 readLabels(m_layout.labelFields, fields, row.labels))
             return std::string(checks::wrongLabelText(*wrong));
@@ -392,6 +393,7 @@ class WindowCombinations : public CombinationRows {
                      out.rowStarted());
         writeCompleted(tail, m_record, outcome, m_numbers, true, checks, std::nullopt,
                        m_checkNumbers);
+        if (seismicColumn()) writeGammaRE(tail, m_gammaRE);
         for (const std::string_view text : extra) {
             tail.separate();
             tail.text(text);
@@ -405,13 +407,16 @@ class WindowCombinations : public CombinationRows {
         for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
         out.field(fault);
         for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
+        if (seismicColumn()) out.plainField({});
         for (const std::string_view text : extra) out.plainField(text);
         out.endRow();
     }
 
   private:
+    bool seismicColumn() const { return m_layout.combinationField != kUnset; }
+
     static std::size_t extraRoom(std::span<const std::string_view> extra) {
-        std::size_t room = 0;
+        std::size_t room = 1 + kDoubleTextMax;  // γRE
         for (const std::string_view text : extra) room += 1 + text.size();
         return room;
     }
@@ -420,15 +425,22 @@ class WindowCombinations : public CombinationRows {
         InputTexts texts;
         for (std::size_t input = 0; input < kInputCount; ++input)
             texts[input] = fields[m_layout.inputField[input]];
+        m_gammaRE.reset();
+        if (seismicColumn() && isSeismic(fields[m_layout.combinationField]))
+            m_gammaRE = m_seismicTexts.scale(texts);
         m_record = ColumnDesign{};
-        return calculate(m_record, texts, m_inputs);
+        const CalcOutcome outcome = calculate(m_record, texts, m_inputs);
+        if (outcome.fault) m_gammaRE.reset();
+        return outcome;
     }
 
     const WindowLayout& m_layout;
     std::vector<NumberCache> m_numbers;
     std::vector<NumberCache> m_checkNumbers;
     ColumnDesign m_record{};
+    std::optional<double> m_gammaRE;  // of the last row calculated, when seismic
     InputMemo m_inputs;
+    SeismicTexts m_seismicTexts;
 };
 
 std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
@@ -471,8 +483,9 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
         rowChecks.reset();
         std::optional<checks::WrongLabel> wrongLabel;
         if (checking && !outcome.fault) {
-            wrongLabel = checkRow(layout.labelFields, fields, checks::columnOf(record), m_checker,
-                                  rowChecks);
+            checks::Column column = checks::columnOf(record);
+            if (gammaRE) column.N_ratio = m_seismicTexts.givenAxialForce();
+            wrongLabel = checkRow(layout.labelFields, fields, column, m_checker, rowChecks);
             if (wrongLabel || !rowChecks->ok()) ++result.checkFailed;
         }
 
@@ -508,11 +521,6 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(
     if (!options.governing.empty())
         read.groupField = governingField(fields, read.carried, options.governing, line);
     auto layout = std::make_shared<const WindowLayout>(std::move(read));
-    if (layout->combinationField != kUnset && (options.check || options.sheet))
-        throw csv::Error(line,
-                         "the checks and the sheet do not yet take a seismic combination: "
-                         "leave out the column " +
-                             std::string(kCombinationColumn) + ", or --check and --sheet");
     if (options.sheet)
         options.sheet->begin(options.source, fields, layout->carried,
                              layout->labelFields.grade == kUnset ? fields.size()
@@ -525,11 +533,11 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(
     out.plainField(kFaultColumn);
     if (options.check)
         for (std::string_view name : kCheckColumns) out.plainField(name);
+    if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
     if (layout->groupField != kUnset) {
         out.plainField(kCombinationsColumn);
         out.plainField(kGoverningColumn);
     }
-    if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
     out.endRow();
     return layout;
 }

@@ -30,9 +30,11 @@ StressLine stressLineAt(const Section& s, double x) {
     return {sigma, 0};
 }
 
-// 6.2.14: with x < 2a′s the concrete's force is taken at the compression steel.
+// 6.2.14: in the large case (ξ ≤ ξb, the tension steel at fy) with x < 2a′s the concrete's force
+// is taken at the compression steel. A section whose 2a′s passes ξb·h0 takes the small case's
+// formula above ξb·h0, as the design does: the case goes by ξ first.
 bool aboutCompressionSteel(const Section& s, double x) {
-    return x < 2 * s.a_s;
+    return x < 2 * s.a_s && x <= s.xi_b * s.h0;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The in-plane capacity of a section with the same steel on both faces along the design
 // eccentricity (6.2.17), with the stress block of the column (6.2.6), the tension steel's stress
-// by 6.2.8 and, where the compression zone is shallower than 2a′s, the moments about the
-// compression steel of 6.2.14.
+// by 6.2.8 and, where the compression zone of the large case is shallower than 2a′s, the moments
+// about the compression steel of 6.2.14.
 #pragma once
 
 #include <array>
@@ -28,7 +28,7 @@ std::array<double, 3> resistanceBends(const Section& section);
 
 // The axial force and the moment about the section's centroid (N, N·mm) that the section carries
 // with the compression zone x deep: the concrete α1·fc·b·x at x/2 from the compression face (at
-// a′s when x < 2a′s), f′y·A′s and the tension steel's σs·As.
+// a′s when x < 2a′s in the large case), f′y·A′s and the tension steel's σs·As.
 struct Resistance {
     double N;
     double M;
@@ -42,7 +42,7 @@ struct Capacity {
     double xi;     // x/h0
     double Nu;     // N
     double ratio;  // Nu/N of the column
-    bool aboutCompressionSteel;  // x < 2a′s: Nu·e′s = fy·As·(h0 − a′s) (6.2.14)
+    bool aboutCompressionSteel;  // x < 2a′s, ξ ≤ ξb: Nu·e′s = fy·As·(h0 − a′s) (6.2.14)
 };
 // No value when no depth from 0 to h balances the moments.
 std::optional<Capacity> capacityAlong(const Column& column, double As);

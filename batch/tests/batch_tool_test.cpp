@@ -465,6 +465,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "axial ratio 0.87 > 0.75 (grade 1 other structure)\nC,,edge," +
                       kOutDefaults + kNoChecks +
                       "position must be corner or middle or side or empty\n"},
+        // A seismic combination is designed and checked with N and M times γRE (0.8 here, μN =
+        // 0.874 ≥ 0.15): the minimum of grade 3 governs, 5Φ16. The axial compression ratio is of
+        // N as given, 3000/(14.3·240) = 0.874 > 0.85, as in the row without earthquake
+        // (11.4.16); the capacities are against γRE·N = 2400 kN.
+        CheckCase{"checked_seismic_combination",
+                  {"--check"},
+                  "id,seismic_grade,combination," + kHeader + "\nA,3,seismic," + kDefaults +
+                      "\nB,3,," + kDefaults + "\n",
+                  1,
+                  "id,seismic_grade,combination," + kOutHeader + kCheckHeader +
+                      ",gamma_RE\nA,3,seismic,2400000,1777490,240000000,400,600,35,4200,14.3,300,"
+                      "200000,0.0033,565,567.3871,120,385,100,1,20,0.7734513,1,0.55,0.7054725,"
+                      "small,,960,960,minimum,5,16,1005.30963,1Φ12 each side,0.00837758,"
+                      "0.87412584,0.9725,3531796.5,1.0951554,axial ratio 0.87 > 0.85 (grade 3),"
+                      "0.8\nB,3,," +
+                      kOutDefaults + ",960,1845.438,As," + kCheckTail +
+                      "axial ratio 0.87 > 0.85 (grade 3),\n"},
         CheckCase{"unchecked_grade_is_carried_only",
                   {},
                   "id,seismic_grade," + kHeader + "\nD,5," + kDefaults + "\n",

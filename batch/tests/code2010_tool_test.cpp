@@ -311,8 +311,7 @@ TEST(Code2010Tool, HelpListsTheOptionAndItsColumns) {
     EXPECT_NE(joined.find("A column combination that holds seismic"), std::string::npos);
 }
 
-// What the code's method does not do yet is a usage error, and so is a year it does not know; a
-// seismic combination stops the checks and the sheet of the window's method at the header.
+// What the code's method does not do yet is a usage error, and so is a year it does not know.
 TEST(Code2010Tool, WhatItDoesNotDoYet) {
     const std::string schedule = "N,M2,L,b,h,a_s,concrete,steel\n";
     const struct {
@@ -331,10 +330,6 @@ TEST(Code2010Tool, WhatItDoesNotDoYet) {
          "--code takes 2010 for GB 50010-2010 (2015 edition); not '2002'\n"
          "Try 'korvane-batch --help'.\n"},
         {{"--code"}, schedule, "--code needs the year of a code\nTry 'korvane-batch --help'.\n"},
-        {{"--check"},
-         "combination,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b\n",
-         "<stdin>:1: the checks and the sheet do not yet take a seismic combination: leave out "
-         "the column combination, or --check and --sheet\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.args, c.input);

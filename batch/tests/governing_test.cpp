@@ -163,24 +163,35 @@ std::size_t columnOf(const std::string& header, const std::string& name) {
     return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
+struct AloneCase {
+    const char* name;
+    std::string schedule;
+    std::map<std::string, std::string> tails;  // by mark: combinations, governing
+};
+
+void PrintTo(const AloneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GoverningAgainstAlone : public testing::TestWithParam<AloneCase> {};
+
 // A column's row is that of its governing combination checked alone, with the combinations'
 // count and the governing line after it; its bars are at least those of each combination alone.
-TEST(GoverningTool, EachColumnIsItsGoverningCombinationDesignedAlone) {
-    const ToolRun alone = runTool({"--check"}, schedule(kRows));
-    const ToolRun governed = runTool({"--governing", "mark"}, schedule(kRows));
+TEST_P(GoverningAgainstAlone, EachColumnIsItsGoverningCombinationDesignedAlone) {
+    const AloneCase& c = GetParam();
+    const ToolRun alone = runTool({"--check"}, c.schedule);
+    const ToolRun governed = runTool({"--governing", "mark"}, c.schedule);
     ASSERT_EQ(governed.status, 0) << governed.err;
     const std::vector<std::string> aloneLines = lines(alone.out);
     const std::vector<std::string> columns = lines(governed.out);
-    ASSERT_EQ(columns.size(), 4u);
+    ASSERT_EQ(columns.size(), c.tails.size() + 1);
     EXPECT_EQ(columns[0], aloneLines[0] + ",combinations,governing");
     const std::size_t provided = columnOf(columns[0], "As_provided");
-    const std::map<std::string, std::string> expected = {
-        {"C1", "3,7"}, {"C2", "3,6"}, {"C3", "2,8"}};
     for (std::size_t i = 1; i < columns.size(); ++i) {
         const std::vector<std::string> row = cells(columns[i]);
         const std::string& mark = row[0];
         const std::string tail = row[row.size() - 2] + "," + row.back();
-        EXPECT_EQ(tail, expected.at(mark)) << columns[i];
+        EXPECT_EQ(tail, c.tails.at(mark)) << columns[i];
         const std::size_t line = std::stoul(row.back());
         EXPECT_EQ(columns[i], aloneLines[line - 1] + "," + tail);
         for (const std::string& other : aloneLines)
@@ -189,6 +200,21 @@ TEST(GoverningTool, EachColumnIsItsGoverningCombinationDesignedAlone) {
             }
     }
 }
+
+// The same columns with their seismic combinations, whose loads are taken times gamma_RE.
+std::string withSeismic() {
+    std::string text = "mark,combination" + kHeader.substr(4) + "\n";
+    for (std::size_t i = 0; i < kRows.size(); ++i)
+        text += kRows[i].substr(0, 3) + (i % 2 ? "seismic," : ",") + kRows[i].substr(3);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedules, GoverningAgainstAlone,
+    testing::Values(
+        AloneCase{"interleaved", schedule(kRows), {{"C1", "3,7"}, {"C2", "3,6"}, {"C3", "2,8"}}},
+        AloneCase{"seismic", withSeismic(), {{"C1", "3,2"}, {"C2", "3,6"}, {"C3", "2,8"}}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The rows of a column may stand anywhere: the schedule reversed gives the same columns, in the
 // order of their first rows, with the governing lines of the reversed schedule; and several
@@ -285,7 +311,7 @@ TEST(GoverningTool, WrongLabelFaultsTheColumn) {
 }
 
 // What the header or the other options cannot give: the column to group by, the code's method,
-// a seismic combination, which the checks do not take yet.
+// the sheet.
 TEST(GoverningTool, HeaderAndOptionErrors) {
     const struct {
         std::vector<std::string> args;
@@ -301,8 +327,6 @@ TEST(GoverningTool, HeaderAndOptionErrors) {
          "--sheet does not yet show the load combinations of --governing"},
         {{"--governing", "mark", "--governing", "mark"}, schedule(kRows),
          "one --governing column at a time"},
-        {{"--governing", "mark"}, "combination," + kHeader + "\nE," + kRows[0],
-         "do not yet take a seismic combination"},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.args, c.input);

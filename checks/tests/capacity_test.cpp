@@ -46,6 +46,31 @@ TEST(InPlaneCapacity, ShallowZoneTakesMomentsAboutTheCompressionSteel) {
     EXPECT_NEAR(needed->ratio, 1, 1e-6);
 }
 
+// A shallow section whose 2a′s passes ξb·h0: 300 × 300, αs 60, h0 240, ζb 0.482 (ξb·h0 = 115.68
+// < 120). N = 916.2 kN, M = 274.3 kN·m, 3 m, fc 25.3, fy 435: e = 426.53168. With 3Φ36
+// (3053.6281 mm²) the large case's depth, fc·b·x(e − h0 + x/2) = fy·As·(h0 − αs), is 126.2 mm,
+// beyond ξb·h0: the small case holds and 6.2.14 does not, although x < 2αs. Its σs = fy·(ξ −
+// 0.8)/(ξb − 0.8) and the moments about the tension steel give x = 118.2 mm and Nu = 941064.4 N,
+// 1.0271387 of N (6.2.14's Nu·e′s = fy·As·(h0 − αs) would have given 1.0586).
+TEST(InPlaneCapacity, SmallCaseBelowTwoAsTakesTheSmallCasesFormula) {
+    const Column column = columnOf(calculated({{N, "916.2"},
+                                               {M, "274.3"},
+                                               {L, "3"},
+                                               {b, "300"},
+                                               {h, "300"},
+                                               {fc, "25.3"},
+                                               {fy, "435"},
+                                               {a_s, "60"},
+                                               {zeta_b, "0.482"}}));
+    const auto capacity = capacityAlong(column, 3053.628059289279);
+    ASSERT_TRUE(capacity);
+    EXPECT_FALSE(capacity->aboutCompressionSteel);
+    EXPECT_GT(capacity->x, column.xi_b * column.h0);
+    EXPECT_LT(capacity->x, 2 * column.a_s);
+    EXPECT_NEAR(capacity->Nu, 941064.449, 1e-3);
+    EXPECT_NEAR(capacity->ratio, 1.02713867, 1e-8);
+}
+
 // With the record's own As on both faces the capacity along e is the record's N again in the
 // large-eccentricity case with x ≥ 2αs, to within the single rounding of ζ and As: the section's
 // axial force there is fc·b·x, and As came from the same moment balance at x = ζ·h0. With x < 2αs
