@@ -105,22 +105,32 @@ bool anyFails(const std::vector<Combination>& combinations, checks::Failure fail
                        [&](const Combination& c) { return c.layered.fails(failure); });
 }
 
-// The text of a row's own fault, or that of a figure it does not share with the column's first
-// calculated combination; none for a row that can be checked with the others.
-std::optional<std::string> faultOf(const ReadRow& row, const RowStore& store,
+// Why a column's row is faulted: the results file's text and, for a fault that is not the row's
+// own, the sheet's (which shows a row's own fault or wrong label in its own words).
+struct ColumnFault {
+    std::string text;
+    std::string sheetText;
+};
+
+// The fault of a row, or that of a figure it does not share with the column's first calculated
+// combination; none for a row that can be checked with the others.
+std::optional<ColumnFault> faultOf(const ReadRow& row, const RowStore& store,
                                    const ReadRow*& first) {
-    if (const auto* fault = std::get_if<std::string>(&row.read)) return *fault;
+    if (const auto* fault = std::get_if<std::string>(&row.read)) return ColumnFault{*fault, {}};
     const checks::Column& column = std::get<CheckedRow>(row.read).column;
     if (!first) {
         first = &row;
         return std::nullopt;
     }
     const checks::Column& shared = std::get<CheckedRow>(first->read).column;
+    const std::string firstLine = std::to_string(store.line(first->row));
     for (const SharedFigure& f : kSharedFigures)
         if (!(column.*f.figure == shared.*f.figure))
-            return std::string(f.name) + " differs from that of line " +
-                   std::to_string(store.line(first->row)) +
-                   "; the combinations of a column share its section and materials";
+            return ColumnFault{std::string(f.name) + " differs from that of line " + firstLine +
+                                   "; the combinations of a column share its section and "
+                                   "materials",
+                               std::string(f.name) + " 与第 " + firstLine +
+                                   " 行不同，同一柱的各荷载组合应有相同的截面与材料"};
     return std::nullopt;
 }
 
@@ -164,8 +174,7 @@ class GoverningRows : public RowLoop {
         std::vector<ReadRow> rows;
         for (const std::size_t row : group) {
             if (row == kNoColumn) {
-                rows.back().read =
-                    std::string(m_layout.groupName) + " is empty: the row names no column";
+                m_noColumn = true;
                 break;
             }
             ReadRow& read = rows.emplace_back();
@@ -178,17 +187,27 @@ class GoverningRows : public RowLoop {
 
     void writeColumn(csv::Writer& out, const std::vector<std::size_t>& group,
                      ScheduleResult& result) {
+        m_noColumn = false;
         const std::vector<ReadRow> rows = readColumn(group);
         const std::string count = std::to_string(rows.size());
         const ReadRow* first = nullptr;
-        for (const ReadRow& row : rows)
-            if (std::optional<std::string> fault = faultOf(row, m_store, first)) {
-                const std::string line = std::to_string(m_store.line(row.row));
-                const std::string_view extra[] = {count, line};
-                m_rows->writeFaulted(out, row.fields, "line " + line + ": " + *fault, extra);
-                ++result.faulted;
-                return;
-            }
+        for (const ReadRow& row : rows) {
+            std::optional<ColumnFault> fault = faultOf(row, m_store, first);
+            if (m_noColumn)
+                fault = ColumnFault{std::string(m_layout.groupName) +
+                                        " is empty: the row names no column",
+                                    std::string(m_layout.groupName) + " 为空，本行不属于任何柱"};
+            if (!fault) continue;
+            const std::string line = std::to_string(m_store.line(row.row));
+            const std::string_view extra[] = {count, line};
+            m_rows->writeFaulted(out, row.fields, "line " + line + ": " + fault->text,
+                                 fault->sheetText.empty()
+                                     ? std::string()
+                                     : "第 " + line + " 行：" + fault->sheetText,
+                                 extra);
+            ++result.faulted;
+            return;
+        }
         std::vector<std::int64_t> lines;
         std::vector<CheckedRow> checked;
         for (const ReadRow& row : rows) {
@@ -199,7 +218,14 @@ class GoverningRows : public RowLoop {
         const Combination& governing = choice.combinations[choice.governing];
         const std::string line = std::to_string(governing.line);
         const std::string_view extra[] = {count, line};
-        m_rows->write(out, rows[choice.governing].fields, governing.layered, extra);
+        std::vector<sheet::SheetCombination> shown;
+        for (std::size_t i = 0; i < choice.combinations.size(); ++i) {
+            const Combination& c = choice.combinations[i];
+            shown.push_back({c.line, c.row.column.N, c.row.M,
+                             c.own.ok() ? c.own.bars : std::nullopt, &c.layered,
+                             i == choice.governing});
+        }
+        m_rows->write(out, rows[choice.governing].fields, governing.layered, extra, shown);
         if (!governing.layered.ok()) ++result.checkFailed;
     }
 
@@ -209,6 +235,7 @@ class GoverningRows : public RowLoop {
     RowStore m_store;
     // Each column's rows in schedule order; a row without a mark is a group of its own, marked.
     std::vector<std::vector<std::size_t>> m_groups;
+    bool m_noColumn = false;  // the column being read is a row without a mark
 };
 
 }  // namespace

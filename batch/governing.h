@@ -17,6 +17,7 @@
 
 #include "column_checks.h"
 #include "schedule_layout.h"
+#include "sheet.h"
 
 namespace korvane::batch {
 
@@ -38,6 +39,7 @@ inline constexpr SharedFigure kSharedFigures[] = {
 struct CheckedRow {
     checks::Column column;
     checks::RowLabels labels;
+    double M = 0;  // the design point's moment N·η·ei, N·mm, for the sheet's diagram
 };
 
 // What the choice asks of a design method about the rows of its own format.
@@ -48,14 +50,17 @@ class CombinationRows {
     // the calculation's fault, or a seismic grade or position that cannot be read.
     virtual std::variant<CheckedRow, std::string> read(
         const std::vector<std::string_view>& fields) = 0;
-    // The row as --check writes it, with `checks` as its checks, then the fields of `extra`.
+    // The row as --check writes it, with `checks` as its checks, then the fields of `extra`; and
+    // its column's page of the sheet, when one is asked for, with all its `combinations`.
     virtual void write(csv::Writer& out, const std::vector<std::string_view>& fields,
-                       const checks::ColumnChecks& checks,
-                       std::span<const std::string_view> extra) = 0;
+                       const checks::ColumnChecks& checks, std::span<const std::string_view> extra,
+                       std::span<const sheet::SheetCombination> combinations) = 0;
     // The row's carried fields, the empty figures, `fault` in the fault column, the empty checks,
-    // then the fields of `extra`.
+    // then the fields of `extra`; and its page of the sheet, which shows its own fault or wrong
+    // label, or else `sheetFault`.
     virtual void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
-                              std::string_view fault, std::span<const std::string_view> extra) = 0;
+                              std::string_view fault, std::string_view sheetFault,
+                              std::span<const std::string_view> extra) = 0;
 };
 
 // Where the column that names a row's column is, its name, and how wide a row is.

@@ -67,7 +67,8 @@ constexpr OptionInfo kOptions[] = {
      "every combination, and one row a column, that of the governing\n"
      "combination, with the checks (--check is implied), then combinations\n"
      "(their count) and governing (its line). A fault of one combination\n"
-     "faults its column's row, naming the line."},
+     "faults its column's row, naming the line. The sheet has a page a\n"
+     "column, with all its combinations."},
     {Option::Jobs, "--jobs", "N", "N", "a number of threads",
      "calculate on N threads (default: one a processor core available);\n"
      "the output is the same, row for row, as with --jobs 1"},
@@ -247,8 +248,6 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
         return UsageError{"--bars is for the checks: give --check or --sheet with it"};
     if (run.structure && !run.check && !run.sheet)
         return UsageError{"--structure is for the checks: give --check or --sheet with it"};
-    if (run.governing && run.sheet)
-        return UsageError{"--sheet does not yet show the load combinations of --governing"};
     if (run.method == Method::Window) return std::nullopt;
     const std::string code = "--code " + std::string(yearOf(run.method));
     if (run.governing) return UsageError{"--governing does not yet work with " + code};

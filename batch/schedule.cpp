@@ -369,14 +369,18 @@ class WindowRows : public RowLoop {
 // The window's rows as the combinations of their columns.
 class WindowCombinations : public CombinationRows {
   public:
-    explicit WindowCombinations(const WindowLayout& layout)
-        : m_layout(layout), m_numbers(kFields.size()), m_checkNumbers(kNumericChecks) {}
+    WindowCombinations(const WindowLayout& layout, SheetWriter* sheet)
+        : m_layout(layout),
+          m_sheet(sheet),
+          m_numbers(kFields.size()),
+          m_checkNumbers(kNumericChecks) {}
 
     std::variant<CheckedRow, std::string> read(
         const std::vector<std::string_view>& fields) override {
         const CalcOutcome outcome = calculateRow(fields);
         if (outcome.fault) return describe(*outcome.fault);
-        CheckedRow row{checks::columnOf(m_record), {}};
+        CheckedRow row{checks::columnOf(m_record), {},
+                       static_cast<double>(m_record.N) * m_record.eta * m_record.ei};
         if (m_gammaRE) row.column.N_ratio = m_seismicTexts.givenAxialForce();
         if (const std::optional<checks::WrongLabel> wrong =
                 readLabels(m_layout.labelFields, fields, row.labels))
@@ -385,8 +389,8 @@ class WindowCombinations : public CombinationRows {
     }
 
     void write(csv::Writer& out, const std::vector<std::string_view>& fields,
-               const checks::ColumnChecks& checks,
-               std::span<const std::string_view> extra) override {
+               const checks::ColumnChecks& checks, std::span<const std::string_view> extra,
+               std::span<const sheet::SheetCombination> combinations) override {
         const CalcOutcome outcome = calculateRow(fields);
         writeCarried(out, fields, m_layout.carried);
         RowTail tail(out.reserveRowEnd(kRowRoom + kCheckRoom + extraRoom(extra)),
@@ -399,10 +403,14 @@ class WindowCombinations : public CombinationRows {
             tail.text(text);
         }
         out.finishRow(tail.finish());
+        if (m_sheet)
+            m_sheet->row({++m_columns, fields, m_texts, m_record, outcome, &checks, std::nullopt,
+                          combinations});
     }
 
     void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
-                      std::string_view fault, std::span<const std::string_view> extra) override {
+                      std::string_view fault, std::string_view sheetFault,
+                      std::span<const std::string_view> extra) override {
         writeCarried(out, fields, m_layout.carried);
         for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
         out.field(fault);
@@ -410,10 +418,22 @@ class WindowCombinations : public CombinationRows {
         if (seismicColumn()) out.plainField({});
         for (const std::string_view text : extra) out.plainField(text);
         out.endRow();
+        if (m_sheet) sheetFaulted(fields, sheetFault);
     }
 
   private:
     bool seismicColumn() const { return m_layout.combinationField != kUnset; }
+
+    // A faulted column's page: its row's own fault or wrong label, or else `sheetFault`.
+    void sheetFaulted(const std::vector<std::string_view>& fields, std::string_view sheetFault) {
+        const CalcOutcome outcome = calculateRow(fields);
+        checks::RowLabels labels;
+        std::optional<checks::WrongLabel> wrong;
+        if (!outcome.fault && sheetFault.empty())
+            wrong = readLabels(m_layout.labelFields, fields, labels);
+        m_sheet->row({++m_columns, fields, m_texts, m_record, outcome, nullptr, wrong, {},
+                      outcome.fault || wrong ? std::string_view() : sheetFault});
+    }
 
     static std::size_t extraRoom(std::span<const std::string_view> extra) {
         std::size_t room = 1 + kDoubleTextMax;  // γRE
@@ -422,7 +442,7 @@ class WindowCombinations : public CombinationRows {
     }
 
     CalcOutcome calculateRow(const std::vector<std::string_view>& fields) {
-        InputTexts texts;
+        InputTexts& texts = m_texts;
         for (std::size_t input = 0; input < kInputCount; ++input)
             texts[input] = fields[m_layout.inputField[input]];
         m_gammaRE.reset();
@@ -435,8 +455,11 @@ class WindowCombinations : public CombinationRows {
     }
 
     const WindowLayout& m_layout;
+    SheetWriter* m_sheet;
+    std::uint64_t m_columns = 0;  // the columns written, which number the sheet's pages
     std::vector<NumberCache> m_numbers;
     std::vector<NumberCache> m_checkNumbers;
+    InputTexts m_texts;  // of the last row calculated
     ColumnDesign m_record{};
     std::optional<double> m_gammaRE;  // of the last row calculated, when seismic
     InputMemo m_inputs;
@@ -446,7 +469,8 @@ class WindowCombinations : public CombinationRows {
 std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
     if (groupField != kUnset)
         return governingLoop({groupField, options.governing, width},
-                             std::make_unique<WindowCombinations>(*this), options.checkOptions);
+                             std::make_unique<WindowCombinations>(*this, options.sheet),
+                             options.checkOptions);
     return std::make_unique<WindowRows>(*this, options);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +32,17 @@ class SheetError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A load combination of a column shown on the column's page (--governing): its line, its design
+// point, the layer it takes alone and its checks with the column's layer.
+struct SheetCombination {
+    std::int64_t line;
+    double N;                                 // the design force, N
+    double M;                                 // the design moment N·η·ei, N·mm
+    std::optional<checks::BarChoice> alone;   // none when no layer passes alone
+    const checks::ColumnChecks* checks;       // with the column's layer
+    bool governing;
+};
+
 // One row of the schedule as the sheet shows it.
 struct SheetRow {
     std::uint64_t number;                         // 1 for the first row after the header
@@ -40,6 +52,10 @@ struct SheetRow {
     const CalcOutcome& outcome;
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;  // the seismic grade or position is wrong
+    // The combinations of the row's column, the row's own among them; none for a row alone.
+    std::span<const SheetCombination> combinations = {};
+    // Why the row's column is not checked, when neither its fault nor a wrong label says.
+    std::string_view columnFault = {};
 };
 
 class SheetWriter {

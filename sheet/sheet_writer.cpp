@@ -10,6 +10,7 @@
 #include "chain_table.h"
 #include "check_texts.h"
 #include "checks_table.h"
+#include "combinations_table.h"
 #include "html.h"
 #include "inputs_table.h"
 #include "interaction_diagram.h"
@@ -41,9 +42,15 @@ constexpr std::string_view kHeadEnd = R"(</style>
 <body>
 )";
 
-// The section sketch and the N–M diagram with its points; `checked` when the row has checks.
-void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, bool checked) {
-    const std::optional<Interaction> interaction = interactionOf(r, c);
+// The section sketch and the N–M diagram with its points and the column's other combinations;
+// `checked` when the row has checks.
+void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, bool checked,
+              std::span<const SheetCombination> combinations) {
+    std::optional<Interaction> interaction = interactionOf(r, c);
+    std::vector<CombinationPoint> others;
+    for (const SheetCombination& other : combinations)
+        if (!other.governing) others.push_back({{other.M / 1e6, other.N / 1e3}, other.line});
+    if (interaction) interaction->others = others;
     html << "<div class=\"two\"><div class=\"sketch\"><h3>四、截面配筋示意</h3>";
     sectionSketch(html, r, c);
     html << "</div><div class=\"nm\"><h3>五、" << kN << "–" << kM << " 相关曲线</h3>";
@@ -54,6 +61,12 @@ void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, 
     html << "</div><div>";
     if (interaction) interactionPoints(html, *interaction, c);
     html << "</div></div>";
+}
+
+// Why a completed row has no checks: its column's fault, or its wrong label.
+std::string uncheckedText(const SheetRow& row) {
+    if (!row.columnFault.empty()) return std::string(row.columnFault);
+    return wrongLabelInChinese(*row.wrongLabel);
 }
 
 }  // namespace
@@ -108,7 +121,7 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
 
 void SheetWriter::row(const SheetRow& row) {
     ++m_rows;
-    if (row.outcome.fault)
+    if (row.outcome.fault || !row.columnFault.empty())
         ++m_faulted;
     else if (row.checks && row.checks->ok())
         ++m_passed;
@@ -141,7 +154,7 @@ void SheetWriter::summaryRow(const SheetRow& row) {
         html << "</td>";
         if (!row.checks) {
             html << "<td class=\"ng\">";
-            html.text(wrongLabelInChinese(*row.wrongLabel)) << "</td></tr>\n";
+            html.text(uncheckedText(row)) << "</td></tr>\n";
         } else {
             html << "<td class=\"" << (row.checks->ok() ? "ok" : "ng") << "\">";
             html.text(checkTextInChinese(*row.checks)) << "</td></tr>\n";
@@ -189,11 +202,12 @@ void SheetWriter::section(const SheetRow& row) {
     html << "<h3>三、构造与承载力验算</h3>";
     if (row.checks) {
         checksTable(html, c);
+        if (!row.combinations.empty()) combinationsTable(html, row.combinations);
     } else {
         html << "<div class=\"fault\">";
-        html.text(wrongLabelInChinese(*row.wrongLabel)) << "，本行未验算。</div>";
+        html.text(uncheckedText(row)) << "，本行未验算。</div>";
     }
-    drawings(html, r, c, row.checks != nullptr);
+    drawings(html, r, c, row.checks != nullptr, row.combinations);
     html << "</section>\n";
     m_sections->write(m_text);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -243,6 +244,39 @@ TEST(GoverningTool, GroupsInAnyOrderAndOnAnyThreads) {
         EXPECT_EQ(runTool({"--governing", "mark", "--jobs", jobs}, schedule(kRows)), forward);
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The sheet shows each column once, with all its combinations in a table, the governing one
+// marked, and the others as points on its diagram labelled by their lines; the results are
+// those without the sheet. A faulted column's page says why, naming the line.
+TEST(GoverningTool, SheetShowsEachColumnOnceWithItsCombinations) {
+    std::vector<std::string> rows = kRows;
+    rows.push_back(scheduleRow("C4", "3000", "300"));
+    rows.push_back(scheduleRow("C4", "3000", "300", ",4.2,450,600,14.3,300,35,0.0033,200000,0.55"));
+    const std::filesystem::path sheet = korvane::batch::test::scratchPath("combinations.html");
+    const ToolRun run = runTool({"--governing", "mark", "--sheet",
+                                 korvane::batch::test::utf8FromPath(sheet)},
+                                schedule(rows));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, runTool({"--governing", "mark"}, schedule(rows)).out);
+    const std::string html = korvane::batch::test::slurp(sheet);
+    std::filesystem::remove(sheet);
+    EXPECT_EQ(occurrences(html, "<section class=\"col\""), 4u);
+    EXPECT_EQ(occurrences(html, "<h3>荷载组合</h3>"), 3u);
+    EXPECT_EQ(occurrences(html, "<td>控制</td>"), 3u);
+    // C1's other combinations are those of lines 2 and 4, C2's 3 and 9, C3's 5.
+    for (const char* line : {"行 2<", "行 4<", "行 3<", "行 9<", "行 5<"})
+        EXPECT_EQ(occurrences(html, line), 1u) << line;
+    EXPECT_NE(html.find("<td class=\"n\">7</td><td class=\"n\">4200</td>"), std::string::npos);
+    EXPECT_NE(html.find("第 11 行：b 与第 10 行不同"), std::string::npos);
+    EXPECT_NE(html.find("验算满足 3，不满足 0，计算中断 1"), std::string::npos);
+}
+
 struct FaultCase {
     const char* name;
     std::vector<std::string> rows;
@@ -323,8 +357,6 @@ TEST(GoverningTool, HeaderAndOptionErrors) {
         {{"--governing", "mark", "--code", "2010"}, schedule(kRows),
          "--governing does not yet work with --code 2010"},
         {{"--governing"}, schedule(kRows), "--governing needs the name of a column"},
-        {{"--governing", "mark", "--sheet", "sheet.html"}, schedule(kRows),
-         "--sheet does not yet show the load combinations of --governing"},
         {{"--governing", "mark", "--governing", "mark"}, schedule(kRows),
          "one --governing column at a time"},
     };
