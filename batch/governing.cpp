@@ -200,11 +200,8 @@ class GoverningRows : public RowLoop {
             if (!fault) continue;
             const std::string line = std::to_string(m_store.line(row.row));
             const std::string_view extra[] = {count, line};
-            m_rows->writeFaulted(out, row.fields, "line " + line + ": " + fault->text,
-                                 fault->sheetText.empty()
-                                     ? std::string()
-                                     : "第 " + line + " 行：" + fault->sheetText,
-                                 extra);
+            m_rows->writeFaulted(out, row.fields, "line " + line + ": " + fault->text, line,
+                                 fault->sheetText, extra);
             ++result.faulted;
             return;
         }
@@ -239,6 +236,10 @@ class GoverningRows : public RowLoop {
 };
 
 }  // namespace
+
+std::string onLineInChinese(std::string_view line, std::string_view text) {
+    return "第 " + std::string(line) + " 行：" + std::string(text);
+}
 
 std::size_t governingField(const std::vector<std::string_view>& header,
                            const std::vector<std::size_t>& carried, std::string_view name,

@@ -56,12 +56,16 @@ class CombinationRows {
                        const checks::ColumnChecks& checks, std::span<const std::string_view> extra,
                        std::span<const sheet::SheetCombination> combinations) = 0;
     // The row's carried fields, the empty figures, `fault` in the fault column, the empty checks,
-    // then the fields of `extra`; and its page of the sheet, which shows its own fault or wrong
-    // label, or else `sheetFault`.
+    // then the fields of `extra`; and its page of the sheet, which names its `line` and gives its
+    // own fault or wrong label, or else `sheetFault`.
     virtual void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
-                              std::string_view fault, std::string_view sheetFault,
+                              std::string_view fault, std::string_view line,
+                              std::string_view sheetFault,
                               std::span<const std::string_view> extra) = 0;
 };
+
+// A fault of the sheet's text on the schedule's line `line`: "第 7 行：TEXT".
+std::string onLineInChinese(std::string_view line, std::string_view text);
 
 // Where the column that names a row's column is, its name, and how wide a row is.
 struct GroupedLayout {

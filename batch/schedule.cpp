@@ -16,6 +16,7 @@
 
 #include "calculation.h"
 #include "check_text.h"
+#include "check_texts.h"
 #include "column_checks.h"
 #include "column_design.h"
 #include "column_of.h"
@@ -409,7 +410,8 @@ class WindowCombinations : public CombinationRows {
     }
 
     void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
-                      std::string_view fault, std::string_view sheetFault,
+                      std::string_view fault, std::string_view line,
+                      std::string_view sheetFault,
                       std::span<const std::string_view> extra) override {
         writeCarried(out, fields, m_layout.carried);
         for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
@@ -418,21 +420,27 @@ class WindowCombinations : public CombinationRows {
         if (seismicColumn()) out.plainField({});
         for (const std::string_view text : extra) out.plainField(text);
         out.endRow();
-        if (m_sheet) sheetFaulted(fields, sheetFault);
+        if (m_sheet) sheetFaulted(fields, line, sheetFault);
     }
 
   private:
     bool seismicColumn() const { return m_layout.combinationField != kUnset; }
 
-    // A faulted column's page: its row's own fault or wrong label, or else `sheetFault`.
-    void sheetFaulted(const std::vector<std::string_view>& fields, std::string_view sheetFault) {
+    // A faulted column's page, which names the line: its row's own fault or wrong label, or else
+    // `sheetFault`.
+    void sheetFaulted(const std::vector<std::string_view>& fields, std::string_view line,
+                      std::string_view sheetFault) {
         const CalcOutcome outcome = calculateRow(fields);
         checks::RowLabels labels;
         std::optional<checks::WrongLabel> wrong;
-        if (!outcome.fault && sheetFault.empty())
-            wrong = readLabels(m_layout.labelFields, fields, labels);
-        m_sheet->row({++m_columns, fields, m_texts, m_record, outcome, nullptr, wrong, {},
-                      outcome.fault || wrong ? std::string_view() : sheetFault});
+        if (!outcome.fault) wrong = readLabels(m_layout.labelFields, fields, labels);
+        std::string reason(sheetFault);
+        if (outcome.fault)
+            reason = sheet::describeInChinese(*outcome.fault);
+        else if (wrong)
+            reason = sheet::wrongLabelInChinese(*wrong);
+        const std::string text = onLineInChinese(line, reason);
+        m_sheet->row({++m_columns, fields, m_texts, m_record, outcome, nullptr, wrong, {}, text});
     }
 
     static std::size_t extraRoom(std::span<const std::string_view> extra) {

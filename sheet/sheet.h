@@ -54,7 +54,8 @@ struct SheetRow {
     std::optional<checks::WrongLabel> wrongLabel;  // the seismic grade or position is wrong
     // The combinations of the row's column, the row's own among them; none for a row alone.
     std::span<const SheetCombination> combinations = {};
-    // Why the row's column is not checked, when neither its fault nor a wrong label says.
+    // Why the row's column has no results or no checks, in place of the row's own fault or wrong
+    // label: the text that names the combination's line.
     std::string_view columnFault = {};
 };
 

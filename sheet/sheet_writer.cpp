@@ -63,6 +63,12 @@ void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, 
     html << "</div></div>";
 }
 
+// Why a row has no results: its column's fault, or its own.
+std::string faultText(const SheetRow& row) {
+    if (!row.columnFault.empty()) return std::string(row.columnFault);
+    return describeInChinese(*row.outcome.fault);
+}
+
 // Why a completed row has no checks: its column's fault, or its wrong label.
 std::string uncheckedText(const SheetRow& row) {
     if (!row.columnFault.empty()) return std::string(row.columnFault);
@@ -146,7 +152,7 @@ void SheetWriter::summaryRow(const SheetRow& row) {
     html.text(row.texts[indexOf(Input::M)]) << "</td>";
     if (row.outcome.fault) {
         html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(describeInChinese(*row.outcome.fault)) << "</td></tr>\n";
+        html.text(faultText(row)) << "</td></tr>\n";
     } else {
         html << "<td class=\"n\">";
         html.num(row.record.As) << "</td><td>";
@@ -188,7 +194,7 @@ void SheetWriter::section(const SheetRow& row) {
     inputsTable(html, row, !row.outcome.fault, grade);
     if (row.outcome.fault) {
         html << "<div class=\"fault\">计算中断，无计算结果与验算：";
-        html.text(describeInChinese(*row.outcome.fault)) << "</div></section>\n";
+        html.text(faultText(row)) << "</div></section>\n";
         m_sections->write(m_text);
         return;
     }
