@@ -209,21 +209,25 @@ void Checker::chooseLayer(ColumnChecks& c) {
 }
 
 ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
-    ColumnChecks c = prepare(column, labels);
-    if (c.unfit) return c;
-    chooseLayer(c);
-    return finished(std::move(c));
+    ColumnChecks c{};
+    if (prepare(c, column, labels)) {
+        chooseLayer(c);
+        finish(c);
+    }
+    return c;
 }
 
 ColumnChecks Checker::checkWith(const Column& column, const RowLabels& labels,
                                 const std::optional<BarChoice>& bars) {
-    ColumnChecks c = prepare(column, labels);
-    if (c.unfit) return c;
-    if (bars)
-        takeLayer(c, *bars, trial(c, bars->area));
-    else
-        noLayer(c);
-    return finished(std::move(c));
+    ColumnChecks c{};
+    if (prepare(c, column, labels)) {
+        if (bars)
+            takeLayer(c, *bars, trial(c, bars->area));
+        else
+            noLayer(c);
+        finish(c);
+    }
+    return c;
 }
 
 std::optional<BarChoice> Checker::layerOf(const Column& column, double area, bool strictly) {
@@ -231,12 +235,14 @@ std::optional<BarChoice> Checker::layerOf(const Column& column, double area, boo
     return lightestLayer(m_layouts.forWidth(width), width, area, strictly);
 }
 
-ColumnChecks Checker::prepare(const Column& column, const RowLabels& labels) const {
-    ColumnChecks c{};
+bool Checker::prepare(ColumnChecks& c, const Column& column, const RowLabels& labels) const {
     c.column = column;
     c.labels = labels;
     c.structure = m_options.structure;
-    if (const std::optional<Unfit> unfit = unfitness(column)) return unfitChecks(c, *unfit);
+    if (const std::optional<Unfit> unfit = unfitness(column)) {
+        c = unfitChecks(c, *unfit);
+        return false;
+    }
 
     c.area = column.b * column.h;
     minimumSteel(c);
@@ -252,12 +258,11 @@ ColumnChecks Checker::prepare(const Column& column, const RowLabels& labels) con
     if (!c.phi) fail(c, Failure::Slenderness);
 
     c.sideBars = sideBarsOf(column, m_sideBarDiameter);
-    return c;
+    return true;
 }
 
-ColumnChecks Checker::finished(ColumnChecks c) {
-    if (const std::optional<Unfit> unfit = beyondSingle(c)) return unfitChecks(c, *unfit);
-    return c;
+void Checker::finish(ColumnChecks& c) {
+    if (const std::optional<Unfit> unfit = beyondSingle(c)) c = unfitChecks(c, *unfit);
 }
 
 ColumnChecks checkColumn(const Column& column, const CheckOptions& options,

@@ -117,11 +117,12 @@ class Checker {
     std::optional<BarChoice> layerOf(const Column& column, double area, bool strictly = false);
 
   private:
-    // The checks that do not depend on the bars; an unfit column's reason alone.
-    ColumnChecks prepare(const Column& column, const RowLabels& labels) const;
+    // The checks that do not depend on the bars, into a cleared `c`; false, with the reason
+    // alone, for a column that cannot be checked.
+    bool prepare(ColumnChecks& c, const Column& column, const RowLabels& labels) const;
     void chooseLayer(ColumnChecks& c);
     // A figure beyond single precision makes the checked column unfit.
-    static ColumnChecks finished(ColumnChecks c);
+    static void finish(ColumnChecks& c);
 
     CheckOptions m_options;
     double m_sideBarDiameter;
