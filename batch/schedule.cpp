@@ -59,9 +59,8 @@ constexpr std::size_t kRowRoom = (kFields.size() + 2) * (1 + kChunk) + kFaultRoo
 // Room for the check columns of one row: the numbers, the words of `governs` and `side_bars` and
 // the check text, whose longest list of failures with their figures stays well inside it.
 constexpr std::size_t kNumericChecks = 10;
-constexpr std::size_t kCheckTextRoom = 512;
 constexpr std::size_t kCheckRoom =
-    std::size(kCheckColumns) * (1 + kChunk) + checks::kSideBarsTextMax + kCheckTextRoom;
+    std::size(kCheckColumns) * (1 + kChunk) + checks::kSideBarsTextMax + checks::kCheckTextMax;
 
 // A seismic grade: empty for none, or one digit 1 to 4; false for any other text.
 // Blanks around it are skipped, as they are in numbers.
@@ -90,40 +89,69 @@ bool readPosition(std::string_view text, checks::Position& position) {
     return false;
 }
 
-// The check columns of a row that has checks.
-void writeChecks(RowTail& tail, const checks::ColumnChecks& c, std::vector<NumberCache>& numbers) {
+// The side bars' text of the last row that had them, which the rows after it mostly repeat.
+class SideBarsCache {
+  public:
+    void write(RowTail& tail, const checks::SideBars& bars) {
+        if (m_length == 0 || bars.count != m_bars.count || bars.diameter != m_bars.diameter) {
+            m_length = static_cast<std::size_t>(checks::writeSideBarsText(m_text, bars) - m_text);
+            m_bars = bars;
+        }
+        tail.text({m_text, m_length}, checks::kSideBarsTextMax);
+    }
+
+  private:
+    checks::SideBars m_bars{};
+    std::size_t m_length = 0;
+    char m_text[checks::kSideBarsTextMax];
+};
+
+// What the check columns keep from row to row: a number cache a numeric column, and the side bars.
+struct CheckCaches {
+    std::vector<NumberCache> numbers;
+    SideBarsCache sideBars;
+};
+
+// The check columns of a row that has checks. As_req is the design's As whenever As governs, and
+// then takes the text the row has already written for As.
+void writeChecks(RowTail& tail, const checks::ColumnChecks& c, CheckCaches& caches,
+                 float As, std::string_view asText) {
+    std::vector<NumberCache>& numbers = caches.numbers;
     const checks::CheckFigures f = checks::figures(c);
     const std::optional<float> values[kNumericChecks] = {
         f.As_min, f.As_req, f.barCount, f.barDiameter, f.As_provided,
         f.rho,    f.mu_N,   f.phi,      f.Nu,          f.capacityRatio};
     for (std::size_t i = 0; i < kNumericChecks; ++i) {
         tail.separate();
-        if (values[i]) numbers[i].write(tail, *values[i]);
+        if (i == 1 && values[i] == As && !asText.empty())
+            tail.text(asText, kChunk);
+        else if (values[i])
+            numbers[i].write(tail, *values[i]);
         // governs follows As_req, side_bars As_provided.
         if (i == 1) {
             tail.separate();
             tail.text(checks::governsName(c));
         } else if (i == 4) {
             tail.separate();
-            if (c.sideBars)
-                tail.advance(static_cast<std::size_t>(
-                    checks::writeSideBarsText(tail.at(), *c.sideBars) - tail.at()));
+            if (c.sideBars) caches.sideBars.write(tail, *c.sideBars);
         }
     }
     tail.separate();
-    if (c.ok())
-        tail.text("ok");
-    else
-        tail.text(checks::checkText(c), kCheckTextRoom);
+    tail.advance(static_cast<std::size_t>(checks::writeCheckText(tail.at(), c) - tail.at()));
 }
 
-// Field i of a completed record; one that the calculation did not write stays empty.
+// Field i of a completed record; one that the calculation did not write stays empty. The text of
+// As is kept in `asText` for the checks.
 template <std::size_t i>
 void writeField(RowTail& tail, NumberCache& cache, const ColumnDesign& record,
-                DesignCase designCase) {
+                DesignCase designCase, std::string_view& asText) {
     constexpr FieldInfo info = kFields[i];
     tail.separate();
-    if (written(designCase, info.member)) cache.write(tail, record.*info.member);
+    if (!written(designCase, info.member)) return;
+    const char* const start = tail.at();
+    cache.write(tail, record.*info.member);
+    if constexpr (info.member == &ColumnDesign::As)
+        asText = {start, static_cast<std::size_t>(tail.at() - start)};
 }
 
 // The fields of a row's labels for the checks: its seismic grade and its position.
@@ -172,12 +200,12 @@ void writeFaulted(RowTail& tail, const CalcOutcome& outcome, bool check) {
 void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome& outcome,
                     std::vector<NumberCache>& numbers, bool check,
                     const std::optional<checks::ColumnChecks>& rowChecks,
-                    std::optional<checks::WrongLabel> wrongLabel,
-                    std::vector<NumberCache>& checkNumbers) {
+                    std::optional<checks::WrongLabel> wrongLabel, CheckCaches& checkCaches) {
     // Unrolled, so that each column's branches (a hit or not, a field written or not) have
     // places of their own in the code and are predicted column by column.
+    std::string_view asText;
     [&]<std::size_t... i>(std::index_sequence<i...>) {
-        (writeField<i>(tail, numbers[i], record, outcome.designCase), ...);
+        (writeField<i>(tail, numbers[i], record, outcome.designCase, asText), ...);
     }
     (std::make_index_sequence<kFields.size()>());
     const Text& name = caseName(outcome.designCase);
@@ -186,7 +214,7 @@ void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome
     tail.separate();
     if (!check) return;
     if (rowChecks) {
-        writeChecks(tail, *rowChecks, checkNumbers);
+        writeChecks(tail, *rowChecks, checkCaches, record.As, asText);
     } else {
         for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
         tail.text(checks::wrongLabelText(*wrongLabel));
@@ -232,7 +260,7 @@ class WindowRows : public RowLoop {
         : m_layout(layout),
           m_options(options),
           m_numbers(kFields.size()),
-          m_checkNumbers(options.check ? kNumericChecks : 0),
+          m_checkCaches{std::vector<NumberCache>(options.check ? kNumericChecks : 0), {}},
           m_checker(options.checkOptions) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
@@ -243,7 +271,7 @@ class WindowRows : public RowLoop {
     const ScheduleOptions& m_options;
     std::vector<std::string_view> m_fields;
     std::vector<NumberCache> m_numbers;
-    std::vector<NumberCache> m_checkNumbers;
+    CheckCaches m_checkCaches;
     checks::Checker m_checker;
     // Not const: the compiler would clear the record from a known zero with a slow string store.
     ColumnDesign m_blank{};
@@ -259,7 +287,7 @@ class WindowCombinations : public CombinationRows {
         : m_layout(layout),
           m_sheet(sheet),
           m_numbers(kFields.size()),
-          m_checkNumbers(kNumericChecks) {}
+          m_checkCaches{std::vector<NumberCache>(kNumericChecks), {}} {}
 
     std::variant<CheckedRow, std::string> read(
         const std::vector<std::string_view>& fields) override {
@@ -282,7 +310,7 @@ class WindowCombinations : public CombinationRows {
         RowTail tail(out.reserveRowEnd(kRowRoom + kCheckRoom + extraRoom(extra)),
                      out.rowStarted());
         writeCompleted(tail, m_record, outcome, m_numbers, true, checks, std::nullopt,
-                       m_checkNumbers);
+                       m_checkCaches);
         if (seismicColumn()) writeGammaRE(tail, m_gammaRE);
         for (const std::string_view text : extra) {
             tail.separate();
@@ -351,7 +379,7 @@ class WindowCombinations : public CombinationRows {
     SheetWriter* m_sheet;
     std::uint64_t m_columns = 0;  // the columns written, which number the sheet's pages
     std::vector<NumberCache> m_numbers;
-    std::vector<NumberCache> m_checkNumbers;
+    CheckCaches m_checkCaches;
     InputTexts m_texts;  // of the last row calculated
     ColumnDesign m_record{};
     std::optional<double> m_gammaRE;  // of the last row calculated, when seismic
@@ -373,7 +401,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
     const ScheduleOptions& options = m_options;
     std::vector<std::string_view>& fields = m_fields;
     std::vector<NumberCache>& numbers = m_numbers;
-    std::vector<NumberCache>& checkNumbers = m_checkNumbers;
+    std::vector<NumberCache>& checkNumbers = m_checkCaches.numbers;
     const bool checking = options.check || options.sheet;
     const bool combinations = layout.combinationField != kUnset;
     InputTexts texts;
@@ -414,7 +442,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             gammaRE.reset();
         } else {
             writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, wrongLabel,
-                           checkNumbers);
+                           m_checkCaches);
         }
         if (combinations) writeGammaRE(tail, gammaRE);
         out.finishRow(tail.finish());

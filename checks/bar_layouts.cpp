@@ -77,18 +77,55 @@ std::optional<BarChoice> chooseBars(double b, double a_s, double required,
     return lightestLayer(allowedCounts(width, diameters), width, required);
 }
 
+WidthLayers::WidthLayers(double width, std::span<const double> diameters)
+    : m_width(width), m_counts(allowedCounts(width, diameters)) {
+    double layers = 0;
+    for (const AllowedCounts& allowed : m_counts) layers += allowed.most - allowed.fewest + 1;
+    if (layers > static_cast<double>(kMostTabled)) return;
+    for (const AllowedCounts& allowed : m_counts)
+        for (double n = allowed.fewest; n <= allowed.most; n += 1) {
+            const double centre = width / (n - 1);
+            m_byArea.push_back({n, allowed.diameter, barArea(n, allowed.diameter), centre,
+                                centre - allowed.diameter});
+        }
+    // As lightestLayer weighs them: by n·d·d, fewer bars first.
+    std::sort(m_byArea.begin(), m_byArea.end(), [](const BarChoice& x, const BarChoice& y) {
+        const double kx = x.count * x.diameter * x.diameter;
+        const double ky = y.count * y.diameter * y.diameter;
+        return kx < ky || (kx == ky && x.count < y.count);
+    });
+    for (const BarChoice& layer : m_byArea) m_areas.push_back(layer.area);
+}
+
+std::optional<BarChoice> WidthLayers::lightest(double required, bool strictly) const {
+    if (m_byArea.empty()) return lightestLayer(m_counts, m_width, required, strictly);
+    if (!std::isfinite(required)) return std::nullopt;
+    const auto light = [&](double area) { return strictly ? !(area > required) : area < required; };
+    const auto found = static_cast<std::size_t>(
+        std::partition_point(m_areas.begin(), m_areas.end(), light) - m_areas.begin());
+    if (found == m_byArea.size()) return std::nullopt;
+    return m_byArea[found];
+}
+
 BarLayouts::BarLayouts(std::span<const double> diameters)
     : m_diameters(diameters.begin(), diameters.end()) {}
 
-std::span<const AllowedCounts> BarLayouts::forWidth(double width) {
+const WidthLayers& BarLayouts::forWidth(double width) {
+    if (m_kept == kKept) {
+        m_filled.fill(false);
+        m_kept = 0;
+    }
     const auto bits = std::bit_cast<std::uint64_t>(width);
-    const std::size_t slot = ((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits);
-    if (!m_filled[slot] || m_widths[slot] != bits) {
-        m_counts[slot] = allowedCounts(width, m_diameters);
+    std::size_t slot = ((bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits);
+    // At most half the slots are filled, so the probe ends at an empty one.
+    while (m_filled[slot] && m_widths[slot] != bits) slot = (slot + 1) % kSlots;
+    if (!m_filled[slot]) {
+        m_layers[slot] = WidthLayers(width, m_diameters);
         m_widths[slot] = bits;
         m_filled[slot] = true;
+        ++m_kept;
     }
-    return m_counts[slot];
+    return m_layers[slot];
 }
 
 }  // namespace korvane::checks

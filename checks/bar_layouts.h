@@ -1,10 +1,11 @@
 // The layers of bars that a face can take (9.3.1): n ≥ 2 bars of one diameter along the width b,
 // their centres from as to b − as, at most 300 mm apart and at least 50 mm clear, and the lightest
-// such layer of at least a given area. The allowed counts of each diameter depend on the face's
-// width alone, and a schedule repeats its sections, so they are kept for the last widths seen.
+// such layer of at least a given area. The allowed layers depend on the face's width alone, and a
+// schedule repeats its sections, so they are kept, in order of area, for the widths seen.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -44,20 +45,45 @@ std::optional<BarChoice> lightestLayer(std::span<const AllowedCounts> counts, do
 std::optional<BarChoice> chooseBars(double b, double a_s, double required,
                                     std::span<const double> diameters);
 
-// The allowed counts for the last widths seen, one set of diameters for all.
+// The allowed layers of one face's width. Up to kMostTabled layers are kept in order of area, and
+// the lightest of an area is then found by halving; a wider face, with more, finds it from the
+// counts of each diameter, as lightestLayer does.
+class WidthLayers {
+  public:
+    static constexpr std::size_t kMostTabled = 512;
+
+    WidthLayers() = default;
+    WidthLayers(double width, std::span<const double> diameters);
+
+    // As lightestLayer over the counts.
+    std::optional<BarChoice> lightest(double required, bool strictly = false) const;
+    std::span<const AllowedCounts> counts() const { return m_counts; }
+
+  private:
+    double m_width = 0;
+    std::vector<AllowedCounts> m_counts;
+    std::vector<BarChoice> m_byArea;  // lightest first, fewer bars first on equal areas
+    std::vector<double> m_areas;      // their areas, which the search reads
+};
+
+// The allowed layers of the widths seen, one set of diameters for all. A schedule has a few dozen
+// sections at most: the widths are kept until kKept of them have been seen, and then begun
+// afresh.
 class BarLayouts {
   public:
     explicit BarLayouts(std::span<const double> diameters);
 
-    std::span<const AllowedCounts> forWidth(double width);
+    const WidthLayers& forWidth(double width);
 
   private:
-    static constexpr int kSlotBits = 5;
+    static constexpr int kSlotBits = 7;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    static constexpr std::size_t kKept = kSlots / 2;
     std::vector<double> m_diameters;
+    std::size_t m_kept = 0;
     std::array<std::uint64_t, kSlots> m_widths{};
     std::array<bool, kSlots> m_filled{};
-    std::array<std::vector<AllowedCounts>, kSlots> m_counts;
+    std::array<WidthLayers, kSlots> m_layers;
 };
 
 }  // namespace korvane::checks

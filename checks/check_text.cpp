@@ -1,7 +1,10 @@
 #include "check_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <system_error>
 
 #include "number_text.h"
@@ -12,59 +15,212 @@ namespace {
 constexpr double kKilo = 1000;
 constexpr int kMostDecimals = 12;
 
-double readBack(const std::string& text) {
+// The longest figure a fixed text can hold: every digit of the largest double, a point, the
+// decimals and a sign.
+constexpr std::size_t kFixedMax = 309 + 1 + kMostDecimals + 1;
+
+// The powers of ten up to 10^kMostDecimals, each exact in double.
+constexpr std::array<double, kMostDecimals + 1> kTens = [] {
+    std::array<double, kMostDecimals + 1> tens{};
+    double ten = 1;
+    for (double& t : tens) {
+        t = ten;
+        ten *= 10;
+    }
+    return tens;
+}();
+
+// The fixed text of a value whose decimals give fewer than 2^40 units: its scaled value, rounded
+// once, lies within 2^-13 of the exact one, so that unless the two straddle a half the nearest
+// whole number of units is that of the exact value, the one std::to_chars prints.
+constexpr double kFastLimit = 1099511627776.0;  // 2^40
+constexpr double kHalfMargin = 1.0 / 1024;
+
+char* fastFixed(char* out, double value, int decimals) {
+    const double scaled = std::fabs(value) * kTens[static_cast<std::size_t>(decimals)];
+    if (!(scaled < kFastLimit)) return nullptr;
+    const double units = std::nearbyint(scaled);
+    if (std::fabs(std::fabs(scaled - units) - 0.5) < kHalfMargin) return nullptr;
+    auto whole = static_cast<std::uint64_t>(units);
+    char digits[32];
+    char* d = digits + sizeof digits;
+    for (int i = 0; i < decimals; ++i) {
+        *--d = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    if (decimals > 0) *--d = '.';
+    do {
+        *--d = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (std::signbit(value)) *out++ = '-';
+    return std::copy(d, digits + sizeof digits, out);
+}
+
+double readBack(const char* first, const char* last) {
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    std::from_chars(first, last, value);
     return value;
 }
 
-std::string unfitText(const Unfit& u) {
-    std::string text = "not checkable: ";
-    text += u.figure;
+// A text written into a buffer that the caller sized: the check texts of a results row are made
+// in the row itself.
+class TextOut {
+  public:
+    explicit TextOut(char* at) : m_at(at) {}
+
+    TextOut& operator<<(std::string_view text) {
+        m_at = std::copy(text.begin(), text.end(), m_at);
+        return *this;
+    }
+    TextOut& fixed(double value, int decimals) {
+        m_at = writeFixed(m_at, value, decimals);
+        return *this;
+    }
+    TextOut& beyond(double value, double limit, int decimals) {
+        m_at = writeBeyond(m_at, value, limit, decimals);
+        return *this;
+    }
+    TextOut& shortest(double value) {
+        m_at = writeNumberText(m_at, static_cast<float>(value));
+        return *this;
+    }
+    char* end() const { return m_at; }
+
+  private:
+    char* m_at;
+};
+
+void unfitText(TextOut& out, const Unfit& u) {
+    out << "not checkable: " << u.figure;
     switch (u.defect) {
         case Defect::NotFinite:
-            return text + " is not a finite number";
+            out << " is not a finite number";
+            return;
         case Defect::NotPositive:
-            return text + " " + shortest(u.value) + " is not above 0";
+            out << " ";
+            out.shortest(u.value) << " is not above 0";
+            return;
         case Defect::Negative:
-            return text + " " + shortest(u.value) + " is below 0";
+            out << " ";
+            out.shortest(u.value) << " is below 0";
+            return;
         case Defect::OutsideRange:
-            return text + " " + shortest(u.value) + " is outside 0 to " + std::string(u.limitName) +
-                   " (" + shortest(u.limit) + ")";
+            out << " ";
+            out.shortest(u.value) << " is outside 0 to " << u.limitName << " (";
+            out.shortest(u.limit) << ")";
+            return;
         case Defect::BeyondSingle:
-            return text + " is beyond the range of single precision";
+            out << " is beyond the range of single precision";
+            return;
     }
-    return text;
 }
 
 // "(grade 1)", with the structure when it is not a frame structure and the concrete when it
 // lowers the limit: "(grade 2 other structure C70)".
-std::string axialRatioNote(const ColumnChecks& c) {
-    std::string note = "(grade " + std::to_string(*c.labels.seismicGrade);
-    if (c.structure == Structure::Other) note += " other structure";
-    if (axialRatioReduction(c.column.concreteGrade) > 0)
-        note += " C" + fixed(*c.column.concreteGrade, 0);
-    return note + ")";
+void axialRatioNote(TextOut& out, const ColumnChecks& c) {
+    out << "(grade ";
+    out.fixed(*c.labels.seismicGrade, 0);
+    if (c.structure == Structure::Other) out << " other structure";
+    if (axialRatioReduction(c.column.concreteGrade) > 0) {
+        out << " C";
+        out.fixed(*c.column.concreteGrade, 0);
+    }
+    out << ")";
+}
+
+// The axial force and the capacity it passes, in kN, to as many places as show N above Nu.
+void forcesText(TextOut& out, double N, double Nu) {
+    char n[kFixedMax], nu[kFixedMax];
+    const double kN = N / kKilo, kNu = Nu / kKilo;
+    char* nEnd = nullptr;
+    char* nuEnd = nullptr;
+    for (int d = 0; d <= kMostDecimals; ++d) {
+        nEnd = writeFixed(n, kN, d);
+        nuEnd = writeFixed(nu, kNu, d);
+        if (readBack(n, nEnd) > readBack(nu, nuEnd)) break;
+    }
+    out << "N " << std::string_view(n, static_cast<std::size_t>(nEnd - n)) << " kN > Nu "
+        << std::string_view(nu, static_cast<std::size_t>(nuEnd - nu)) << " kN";
+}
+
+void failure(TextOut& out, const ColumnChecks& c, Failure f) {
+    switch (f) {
+        case Failure::NotCheckable:
+            unfitText(out, *c.unfit);
+            return;
+        case Failure::BarsDoNotFit:
+            out << kBarsDoNotFitText;
+            return;
+        case Failure::SteelRatio:
+            out << (c.rho ? "" : "As_req gives ") << "rho ";
+            out.beyond(failingSteelRatio(c) * 100, kMaxSteelRatio * 100, 1) << "% > ";
+            out.fixed(kMaxSteelRatio * 100, 0) << "%";
+            return;
+        case Failure::AxialRatio:
+            out << "axial ratio ";
+            out.beyond(c.mu_N, *c.muLimit, 2) << " > ";
+            out.fixed(*c.muLimit, 2) << " ";
+            axialRatioNote(out, c);
+            return;
+        case Failure::Slenderness:
+            out << "L/b ";
+            out.beyond(c.slenderness, kMaxSlenderness, 1) << " > ";
+            out.fixed(kMaxSlenderness, 0);
+            return;
+        case Failure::OutOfPlane:
+            forcesText(out, c.column.N, failingAxialCapacity(c));
+            out << (c.Nu ? "" : " with As_req") << " (out of plane)";
+            return;
+        case Failure::InPlane:
+            out << "capacity ratio ";
+            out.beyond(c.capacity->ratio, 1, 2) << " < 1"
+                                                << (c.capacity->aboutCompressionSteel ? " (x < 2a_s)"
+                                                                                      : "");
+            return;
+        case Failure::NoBalance:
+            out << "no in-plane capacity: no x from 0 to h balances the moments";
+            return;
+    }
+}
+
+std::string textOf(char* (*write)(char*, const ColumnChecks&), const ColumnChecks& c) {
+    std::string text(kCheckTextMax, '\0');
+    text.resize(static_cast<std::size_t>(write(text.data(), c) - text.data()));
+    return text;
 }
 
 }  // namespace
 
-std::string fixed(double value, int decimals) {
-    char text[400];
+char* writeFixed(char* out, double value, int decimals) {
+    if (char* end = fastFixed(out, value, decimals)) return end;
     const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (written.ec != std::errc{}) return "?";
-    return std::string(text, written.ptr);
+        std::to_chars(out, out + kFixedMax, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc{}) {
+        *out = '?';
+        return out + 1;
+    }
+    return written.ptr;
+}
+
+char* writeBeyond(char* out, double value, double limit, int decimals) {
+    char* end = out;
+    for (int d = decimals; d <= kMostDecimals; ++d) {
+        end = writeFixed(out, value, d);
+        const double shown = readBack(out, end);
+        if (value > limit ? shown > limit : shown < limit) break;
+    }
+    return end;
+}
+
+std::string fixed(double value, int decimals) {
+    char text[kFixedMax];
+    return std::string(text, writeFixed(text, value, decimals));
 }
 
 std::string beyond(double value, double limit, int decimals) {
-    std::string text;
-    for (int d = decimals; d <= kMostDecimals; ++d) {
-        text = fixed(value, d);
-        const double shown = readBack(text);
-        if (value > limit ? shown > limit : shown < limit) break;
-    }
-    return text;
+    char text[kFixedMax];
+    return std::string(text, writeBeyond(text, value, limit, decimals));
 }
 
 std::string shortest(double value) {
@@ -72,11 +228,15 @@ std::string shortest(double value) {
 }
 
 ForcePair forcesBeyond(double N, double Nu) {
-    const double n = N / kKilo;
-    const double nu = Nu / kKilo;
-    int d = 0;
-    while (d < kMostDecimals && !(readBack(fixed(n, d)) > readBack(fixed(nu, d)))) ++d;
-    return {fixed(n, d), fixed(nu, d)};
+    char text[2 * kFixedMax + 16];
+    TextOut out(text);
+    forcesText(out, N, Nu);
+    // "N 3000.0 kN > Nu 2999.7 kN": the two figures between the words.
+    const std::string_view whole(text, static_cast<std::size_t>(out.end() - text));
+    const std::size_t nEnd = whole.find(" kN");
+    const std::size_t nuStart = whole.find("Nu ") + 3;
+    return {std::string(whole.substr(2, nEnd - 2)),
+            std::string(whole.substr(nuStart, whole.size() - 3 - nuStart))};
 }
 
 double failingSteelRatio(const ColumnChecks& c) {
@@ -100,34 +260,16 @@ char* writeSideBarsText(char* out, const SideBars& bars) {
     return std::copy(kEachSide.begin(), kEachSide.end(), out);
 }
 
-std::string failureText(const ColumnChecks& c, Failure failure) {
-    switch (failure) {
-        case Failure::NotCheckable:
-            return unfitText(*c.unfit);
-        case Failure::BarsDoNotFit:
-            return std::string(kBarsDoNotFitText);
-        case Failure::SteelRatio:
-            return std::string(c.rho ? "" : "As_req gives ") + "rho " +
-                   beyond(failingSteelRatio(c) * 100, kMaxSteelRatio * 100, 1) + "% > " +
-                   fixed(kMaxSteelRatio * 100, 0) + "%";
-        case Failure::AxialRatio:
-            return "axial ratio " + beyond(c.mu_N, *c.muLimit, 2) + " > " + fixed(*c.muLimit, 2) +
-                   " " + axialRatioNote(c);
-        case Failure::Slenderness:
-            return "L/b " + beyond(c.slenderness, kMaxSlenderness, 1) + " > " +
-                   fixed(kMaxSlenderness, 0);
-        case Failure::OutOfPlane: {
-            const ForcePair f = forcesBeyond(c.column.N, failingAxialCapacity(c));
-            return "N " + f.N + " kN > Nu " + f.Nu + " kN" + (c.Nu ? "" : " with As_req") +
-                   " (out of plane)";
-        }
-        case Failure::InPlane:
-            return "capacity ratio " + beyond(c.capacity->ratio, 1, 2) + " < 1" +
-                   (c.capacity->aboutCompressionSteel ? " (x < 2a_s)" : "");
-        case Failure::NoBalance:
-            return "no in-plane capacity: no x from 0 to h balances the moments";
-    }
-    return {};
+char* writeFailureText(char* out, const ColumnChecks& c, Failure f) {
+    TextOut text(out);
+    failure(text, c, f);
+    return text.end();
+}
+
+std::string failureText(const ColumnChecks& c, Failure f) {
+    std::string text(kCheckTextMax, '\0');
+    text.resize(static_cast<std::size_t>(writeFailureText(text.data(), c, f) - text.data()));
+    return text;
 }
 
 std::string joinedFailures(const ColumnChecks& c, std::string_view separator,
@@ -142,8 +284,22 @@ std::string joinedFailures(const ColumnChecks& c, std::string_view separator,
     return joined;
 }
 
+char* writeCheckText(char* out, const ColumnChecks& c) {
+    TextOut text(out);
+    if (c.ok()) return (text << "ok").end();
+    bool first = true;
+    for (unsigned f = 0; f <= static_cast<unsigned>(kLastFailure); ++f) {
+        const auto each = static_cast<Failure>(f);
+        if (!c.fails(each)) continue;
+        if (!first) text << "; ";
+        first = false;
+        failure(text, c, each);
+    }
+    return text.end();
+}
+
 std::string checkText(const ColumnChecks& c) {
-    return c.ok() ? std::string("ok") : joinedFailures(c, "; ", failureText);
+    return textOf(writeCheckText, c);
 }
 
 }  // namespace korvane::checks

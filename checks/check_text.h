@@ -32,19 +32,28 @@ char* writeSideBarsText(char* out, const SideBars& bars);
 // "ok", or the failures joined by "; " with their figures, e.g.
 // "rho 5.3% > 5%; axial ratio 0.92 > 0.85 (grade 3)".
 std::string checkText(const ColumnChecks& checks);
-// The text of one failure, which must be among the checks' failures.
+// The same written to `out`, which must hold kCheckTextMax characters; returns the end. The
+// longest text, every failure with figures of hundreds of digits, stays well inside it.
+inline constexpr std::size_t kCheckTextMax = 2048;
+char* writeCheckText(char* out, const ColumnChecks& checks);
+// The text of one failure, which must be among the checks' failures, as a text and into `out`
+// (kCheckTextMax characters).
 std::string failureText(const ColumnChecks& checks, Failure failure);
+char* writeFailureText(char* out, const ColumnChecks& checks, Failure failure);
 
 // The failures of `checks` in their order, each as `text` gives it, joined by `separator`.
 using FailureText = std::string (*)(const ColumnChecks&, Failure);
 std::string joinedFailures(const ColumnChecks& checks, std::string_view separator,
                            FailureText text);
 
-// `value` to `decimals` places.
+// `value` to `decimals` places (at most 12), as std::to_chars writes it: as a text, and into
+// `out`, which must hold 323 characters; returns the end.
 std::string fixed(double value, int decimals);
+char* writeFixed(char* out, double value, int decimals);
 // `value` to `decimals` places, or to more where fewer would round it onto the limit it passes:
-// a text that reads "5.0% > 5%" would say nothing.
+// a text that reads "5.0% > 5%" would say nothing. `out` as for writeFixed.
 std::string beyond(double value, double limit, int decimals);
+char* writeBeyond(char* out, double value, double limit, int decimals);
 // A figure of a column that cannot be checked, as the results file writes its numbers.
 std::string shortest(double value);
 

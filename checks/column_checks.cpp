@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "column_of.h"
@@ -102,6 +103,16 @@ double outOfPlaneFloor(const ColumnChecks& c) {
 
 // The figure of the checks, by its output column's name, that single precision cannot hold.
 std::optional<Unfit> beyondSingle(const ColumnChecks& c) {
+    // The usual column's figures are all well inside the range, which their sum tells at once
+    // (and a NaN among them makes it NaN).
+    constexpr double kSingleMax = std::numeric_limits<float>::max();
+    double sum = std::fabs(c.As_min) + std::fabs(c.As_req) + std::fabs(c.mu_N);
+    if (c.bars) sum += c.bars->count + c.bars->area;
+    if (c.sideBars) sum += c.sideBars->count;
+    for (const std::optional<double>* v : {&c.rho, &c.Nu, &c.rhoRequired, &c.NuRequired})
+        if (*v) sum += std::fabs(**v);
+    if (c.capacity) sum += std::fabs(c.capacity->ratio);
+    if (sum < kSingleMax / 2) return std::nullopt;
     const CheckFigures f = figures(c);
     const std::pair<std::string_view, const std::optional<float>*> shown[] = {
         {"As_min", &f.As_min},         {"As_req", &f.As_req},
@@ -116,6 +127,28 @@ std::optional<Unfit> beyondSingle(const ColumnChecks& c) {
             return Unfit{Defect::BeyondSingle, required == &c.rhoRequired ? "rho" : "Nu"};
     return std::nullopt;
 }
+
+// The first reason why `c` cannot be checked, named as unfitness() says, or none.
+[[gnu::noinline]] std::optional<Unfit> unfitnessOf(const Column& c) {
+    const std::pair<std::string_view, double> figures[] = {
+        {"N", c.N},   {"N", c.N_ratio}, {"e", c.e},         {"L", c.L},           {"b", c.b},
+        {"h", c.h},   {"h0", c.h0},       {"a_s", c.a_s},       {"fc", c.fc},
+        {"fy", c.fy}, {"fy_prime", c.fy_prime}, {"fy_axial", c.fy_axial}, {"alpha1", c.alpha1},
+        {"beta1", c.beta1}, {"xi_b", c.xi_b}, {"As", c.As}};
+    for (const auto& [name, value] : figures)
+        if (!std::isfinite(value)) return Unfit{Defect::NotFinite, name, value};
+    const std::pair<std::string_view, double> positive[] = {
+        {"N", c.N}, {"b", c.b}, {"h", c.h}, {"fc", c.fc}, {"fy", c.fy}};
+    for (const auto& [name, value] : positive)
+        if (!(value > 0)) return Unfit{Defect::NotPositive, name, value};
+    if (c.L < 0) return Unfit{Defect::Negative, "L", c.L};
+    if (!(c.a_s >= 0 && c.a_s < c.h / 2))
+        return Unfit{Defect::OutsideRange, "a_s", c.a_s, "h/2", c.h / 2};
+    if (!(c.xi_b > 0 && c.xi_b < c.beta1))
+        return Unfit{Defect::OutsideRange, "xi_b", c.xi_b, "beta1", c.beta1};
+    return std::nullopt;
+}
+
 
 // No allowed layer of As_req: the figures of As_req itself, and its failures.
 void noLayer(ColumnChecks& c) {
@@ -139,23 +172,15 @@ void takeLayer(ColumnChecks& c, const BarChoice& bars, const Trial& t) {
 }  // namespace
 
 std::optional<Unfit> unfitness(const Column& c) {
-    const std::pair<std::string_view, double> figures[] = {
-        {"N", c.N},   {"N", c.N_ratio}, {"e", c.e},         {"L", c.L},           {"b", c.b},
-        {"h", c.h},   {"h0", c.h0},       {"a_s", c.a_s},       {"fc", c.fc},
-        {"fy", c.fy}, {"fy_prime", c.fy_prime}, {"fy_axial", c.fy_axial}, {"alpha1", c.alpha1},
-        {"beta1", c.beta1}, {"xi_b", c.xi_b}, {"As", c.As}};
-    for (const auto& [name, value] : figures)
-        if (!std::isfinite(value)) return Unfit{Defect::NotFinite, name, value};
-    const std::pair<std::string_view, double> positive[] = {
-        {"N", c.N}, {"b", c.b}, {"h", c.h}, {"fc", c.fc}, {"fy", c.fy}};
-    for (const auto& [name, value] : positive)
-        if (!(value > 0)) return Unfit{Defect::NotPositive, name, value};
-    if (c.L < 0) return Unfit{Defect::Negative, "L", c.L};
-    if (!(c.a_s >= 0 && c.a_s < c.h / 2))
-        return Unfit{Defect::OutsideRange, "a_s", c.a_s, "h/2", c.h / 2};
-    if (!(c.xi_b > 0 && c.xi_b < c.beta1))
-        return Unfit{Defect::OutsideRange, "xi_b", c.xi_b, "beta1", c.beta1};
-    return std::nullopt;
+    // The usual column, every figure finite and in range, is told at once: a product with zero
+    // is zero for every finite figure and NaN for the others.
+    const double zeroIfFinite = 0 * c.N + 0 * c.N_ratio + 0 * c.e + 0 * c.L + 0 * c.b + 0 * c.h +
+                                0 * c.h0 + 0 * c.a_s + 0 * c.fc + 0 * c.fy + 0 * c.fy_prime +
+                                0 * c.fy_axial + 0 * c.alpha1 + 0 * c.beta1 + 0 * c.xi_b + 0 * c.As;
+    if (zeroIfFinite == 0 && c.N > 0 && c.b > 0 && c.h > 0 && c.fc > 0 && c.fy > 0 && c.L >= 0 &&
+        c.a_s >= 0 && c.a_s < c.h / 2 && c.xi_b > 0 && c.xi_b < c.beta1)
+        return std::nullopt;
+    return unfitnessOf(c);
 }
 
 double axialCapacity(const ColumnChecks& c, double As) {
@@ -176,8 +201,8 @@ Checker::Checker(const CheckOptions& options)
 void Checker::chooseLayer(ColumnChecks& c) {
     const Column& column = c.column;
     const double width = column.b - 2 * column.a_s;
-    const std::span<const AllowedCounts> counts = m_layouts.forWidth(width);
-    const std::optional<BarChoice> first = lightestLayer(counts, width, c.As_req);
+    const WidthLayers& layers = m_layouts.forWidth(width);
+    const std::optional<BarChoice> first = layers.lightest(c.As_req);
     if (!first) {
         noLayer(c);
         return;
@@ -191,7 +216,7 @@ void Checker::chooseLayer(ColumnChecks& c) {
         while (!triedTrial.fails(Failure::SteelRatio)) {
             const bool aboveFloor = tried.area >= floor;
             const std::optional<BarChoice> next =
-                lightestLayer(counts, width, aboveFloor ? tried.area : floor, aboveFloor);
+                layers.lightest(aboveFloor ? tried.area : floor, aboveFloor);
             if (!next || !(next->area > tried.area)) break;
             const Trial nextTrial = trial(c, next->area);
             if (!nextTrial.failures) {
@@ -231,8 +256,7 @@ ColumnChecks Checker::checkWith(const Column& column, const RowLabels& labels,
 }
 
 std::optional<BarChoice> Checker::layerOf(const Column& column, double area, bool strictly) {
-    const double width = column.b - 2 * column.a_s;
-    return lightestLayer(m_layouts.forWidth(width), width, area, strictly);
+    return m_layouts.forWidth(column.b - 2 * column.a_s).lightest(area, strictly);
 }
 
 bool Checker::prepare(ColumnChecks& c, const Column& column, const RowLabels& labels) const {

@@ -1,5 +1,7 @@
 #include "column_of.h"
 
+#include <cstddef>
+
 namespace korvane::checks {
 namespace {
 
@@ -34,16 +36,19 @@ Column sharedFigures(const Record& r) {
 }  // namespace
 
 std::optional<double> concreteGradeOf(float fc) {
-    std::optional<double> grade;
+    // The grades rise with their fc: the count of those that fc reaches is the grade's place,
+    // counted without a branch, since a schedule's strengths come in any order.
+    std::size_t reached = 0;
     for (const code2010::ConcreteGrade& g : code2010::kConcreteGrades)
-        if (static_cast<float>(g.fc) <= fc) grade = g.fcu_k;
-    return grade;
+        reached += static_cast<std::size_t>(static_cast<float>(g.fc) <= fc);
+    if (reached == 0) return std::nullopt;
+    return code2010::kConcreteGrades[reached - 1].fcu_k;
 }
 
 SteelClass steelClassOf(double fy) {
-    return fy < firstOfClass(SteelClass::Class400).fy   ? SteelClass::Below400
-           : fy < firstOfClass(SteelClass::Class500).fy ? SteelClass::Class400
-                                                        : SteelClass::Class500;
+    constexpr double k400 = firstOfClass(SteelClass::Class400).fy;
+    constexpr double k500 = firstOfClass(SteelClass::Class500).fy;
+    return fy < k400 ? SteelClass::Below400 : fy < k500 ? SteelClass::Class400 : SteelClass::Class500;
 }
 
 Column columnOf(const ColumnDesign& record) {
@@ -52,8 +57,8 @@ Column columnOf(const ColumnDesign& record) {
     c.fy = c.fy_prime = record.fy;
     c.steelClass = steelClassOf(record.fy);
     // The class's own f′y of axial compression where it is below fy: 400 for 500 MPa steel.
-    c.fy_axial = c.steelClass == SteelClass::Class500 ? firstOfClass(SteelClass::Class500).fy_axial
-                                                      : c.fy;
+    constexpr double k500Axial = firstOfClass(SteelClass::Class500).fy_axial;
+    c.fy_axial = c.steelClass == SteelClass::Class500 ? k500Axial : c.fy;
     c.alpha1 = kWindowAlpha1;
     c.beta1 = kWindowBeta1;
     c.xi_b = record.zeta_b;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -84,7 +85,7 @@ TEST(BarLayouts, KeptCountsAreTheFreshOnes) {
     BarLayouts layouts(kStandardBarDiameters);
     for (int round = 0; round < 3; ++round)
         for (double width = 100; width < 1500; width += 7.25) {
-            const auto kept = layouts.forWidth(width);
+            const auto kept = layouts.forWidth(width).counts();
             const std::vector<AllowedCounts> fresh = allowedCounts(width, kStandardBarDiameters);
             ASSERT_EQ(kept.size(), fresh.size()) << width;
             for (std::size_t i = 0; i < fresh.size(); ++i) {
@@ -93,6 +94,32 @@ TEST(BarLayouts, KeptCountsAreTheFreshOnes) {
                 EXPECT_EQ(kept[i].most, fresh[i].most) << width;
             }
         }
+}
+
+// The layers kept in order of area give the layer that the counts give, whatever the area asked
+// for, equal areas of 4Φ18 and 9Φ12 included; widths with more layers than a table holds take the
+// counts themselves.
+TEST(WidthLayers, OrderOfAreaGivesWhatTheCountsGive) {
+    int tabled = 0;
+    for (const double width : {60.0, 230.0, 330.0, 530.0, 640.0, 1130.0, 4000.0, 40000.0}) {
+        const WidthLayers layers(width, kStandardBarDiameters);
+        const std::vector<AllowedCounts> counts = allowedCounts(width, kStandardBarDiameters);
+        for (double required = -100; required < 40000; required += 13.7)
+            for (const bool strictly : {false, true}) {
+                const double asked = strictly ? barArea(std::floor(required / 254.5), 18) : required;
+                const auto kept = layers.lightest(asked, strictly);
+                const auto fresh = lightestLayer(counts, width, asked, strictly);
+                ASSERT_EQ(kept.has_value(), fresh.has_value()) << width << " " << asked;
+                if (!kept) continue;
+                EXPECT_EQ(kept->count, fresh->count) << width << " " << asked;
+                EXPECT_EQ(kept->diameter, fresh->diameter) << width << " " << asked;
+                EXPECT_EQ(kept->clearSpacing, fresh->clearSpacing) << width << " " << asked;
+            }
+        double total = 0;
+        for (const AllowedCounts& a : counts) total += a.most - a.fewest + 1;
+        tabled += total <= static_cast<double>(WidthLayers::kMostTabled);
+    }
+    EXPECT_EQ(tabled, 7);  // all but the 40 m face
 }
 
 TEST(BarChoice, AnotherListOfDiameters) {

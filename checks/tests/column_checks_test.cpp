@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -214,6 +216,31 @@ TEST(FailureText, FiguresNeverRoundOntoTheirLimit) {
     EXPECT_EQ(failureText(c, Failure::InPlane), "capacity ratio 0.9996 < 1");
     c.capacity = Capacity{50, 0.1, 0, 0.98978, true};
     EXPECT_EQ(failureText(c, Failure::InPlane), "capacity ratio 0.99 < 1 (x < 2a_s)");
+}
+
+// The figures of the texts are those std::to_chars writes to as many places, halves of the binary
+// value included (0.125 to two places is 0.12, 0.375 is 0.38), signs, and values too large for
+// whole units to count in a word.
+TEST(FailureText, FixedFiguresAreThoseOfToChars) {
+    std::mt19937_64 random(2010);
+    std::vector<double> values = {0, -0.0, 0.125, 0.375, 2.5, 3.5, 0.05, 1e-13, 5.0000000001,
+                                  -0.001, 1e15, 1.7976931348623157e308, 3000.04999999};
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<>(-6, 16)(random));
+        values.push_back(std::uniform_real_distribution<>(-1, 1)(random) * magnitude);
+        // Halves at some number of places, as a percentage or a ratio may come.
+        values.push_back(std::round(values.back() * 1000) / 1000 + 0.0005);
+    }
+    for (const double value : values)
+        for (int decimals = 0; decimals <= 12; ++decimals) {
+            char expected[400];
+            const auto to = std::to_chars(expected, expected + sizeof expected, value,
+                                          std::chars_format::fixed, decimals);
+            char written[400];
+            char* end = writeFixed(written, value, decimals);
+            ASSERT_EQ(std::string(+written, end), std::string(+expected, to.ptr))
+                << value << " to " << decimals;
+        }
 }
 
 // A record that cannot be checked gets its reason alone: no figure, no governs, never ok.
