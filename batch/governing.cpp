@@ -105,8 +105,8 @@ bool anyFails(const std::vector<Combination>& combinations, checks::Failure fail
                        [&](const Combination& c) { return c.layered.fails(failure); });
 }
 
-// Why a column's row is faulted: the results file's text and, for a fault that is not the row's
-// own, the sheet's (which shows a row's own fault or wrong label in its own words).
+// Why a column's row is faulted, naming the line: the results file's text and, for a fault that
+// is not the row's own, the sheet's (which gives a row's own fault in its own words).
 struct ColumnFault {
     std::string text;
     std::string sheetText;
@@ -123,14 +123,16 @@ std::optional<ColumnFault> faultOf(const ReadRow& row, const RowStore& store,
         return std::nullopt;
     }
     const checks::Column& shared = std::get<CheckedRow>(first->read).column;
+    const std::int64_t line = store.line(row.row);
     const std::string firstLine = std::to_string(store.line(first->row));
     for (const SharedFigure& f : kSharedFigures)
         if (!(column.*f.figure == shared.*f.figure))
-            return ColumnFault{std::string(f.name) + " differs from that of line " + firstLine +
-                                   "; the combinations of a column share its section and "
-                                   "materials",
-                               std::string(f.name) + " 与第 " + firstLine +
-                                   " 行不同，同一柱的各荷载组合应有相同的截面与材料"};
+            return ColumnFault{
+                onLine(line, std::string(f.name) + " differs from that of line " + firstLine +
+                                 "; the combinations of a column share its section and "
+                                 "materials"),
+                onLineInChinese(line, std::string(f.name) + " 与第 " + firstLine +
+                                          " 行不同，同一柱的各荷载组合应有相同的截面与材料")};
     return std::nullopt;
 }
 
@@ -141,7 +143,10 @@ class GoverningRows : public RowLoop {
   public:
     GoverningRows(GroupedLayout layout, std::unique_ptr<CombinationRows> rows,
                   const checks::CheckOptions& options)
-        : m_layout(layout), m_rows(std::move(rows)), m_checker(options), m_store(layout.width) {}
+        : m_layout(layout),
+          m_rows(std::move(rows)),
+          m_checker(options),
+          m_store(layout.schedule.width) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress) override {
@@ -156,8 +161,9 @@ class GoverningRows : public RowLoop {
     void readGroups(csv::Reader& in) {
         std::vector<std::string_view> fields;
         std::unordered_map<std::string, std::size_t> groupOf;
-        in.requireFieldCount(m_layout.width);
+        m_layout.schedule.prepare(in);
         while (in.next(fields)) {
+            if (m_rows->skips(fields)) continue;
             const std::size_t row = m_store.add(fields, in.line());
             const std::string_view mark = code2010::trimmed(fields[m_layout.groupField]);
             if (mark.empty()) {
@@ -180,7 +186,7 @@ class GoverningRows : public RowLoop {
             ReadRow& read = rows.emplace_back();
             read.row = row;
             m_store.fields(row, read.fields);
-            read.read = m_rows->read(read.fields);
+            read.read = m_rows->read(read.fields, m_store.line(row));
         }
         return rows;
     }
@@ -192,16 +198,18 @@ class GoverningRows : public RowLoop {
         const std::string count = std::to_string(rows.size());
         const ReadRow* first = nullptr;
         for (const ReadRow& row : rows) {
+            const std::int64_t line = m_store.line(row.row);
             std::optional<ColumnFault> fault = faultOf(row, m_store, first);
             if (m_noColumn)
-                fault = ColumnFault{std::string(m_layout.groupName) +
-                                        " is empty: the row names no column",
-                                    std::string(m_layout.groupName) + " 为空，本行不属于任何柱"};
+                fault = ColumnFault{
+                    onLine(line, std::string(m_layout.groupName) +
+                                     " is empty: the row names no column"),
+                    onLineInChinese(line, std::string(m_layout.groupName) +
+                                              " 为空，本行不属于任何柱")};
             if (!fault) continue;
-            const std::string line = std::to_string(m_store.line(row.row));
-            const std::string_view extra[] = {count, line};
-            m_rows->writeFaulted(out, row.fields, "line " + line + ": " + fault->text, line,
-                                 fault->sheetText, extra);
+            const std::string lineText = std::to_string(line);
+            const std::string_view extra[] = {count, lineText};
+            m_rows->writeFaulted(out, row.fields, line, fault->text, fault->sheetText, extra);
             ++result.faulted;
             return;
         }
@@ -222,7 +230,8 @@ class GoverningRows : public RowLoop {
                              c.own.ok() ? c.own.bars : std::nullopt, &c.layered,
                              i == choice.governing});
         }
-        m_rows->write(out, rows[choice.governing].fields, governing.layered, extra, shown);
+        m_rows->write(out, rows[choice.governing].fields, governing.line, governing.layered,
+                      extra, shown);
         if (!governing.layered.ok()) ++result.checkFailed;
     }
 
@@ -237,8 +246,12 @@ class GoverningRows : public RowLoop {
 
 }  // namespace
 
-std::string onLineInChinese(std::string_view line, std::string_view text) {
-    return "第 " + std::string(line) + " 行：" + std::string(text);
+std::string onLine(std::int64_t line, std::string_view text) {
+    return "line " + std::to_string(line) + ": " + std::string(text);
+}
+
+std::string onLineInChinese(std::int64_t line, std::string_view text) {
+    return "第 " + std::to_string(line) + " 行：" + std::string(text);
 }
 
 std::size_t governingField(const std::vector<std::string_view>& header,

@@ -46,32 +46,39 @@ struct CheckedRow {
 class CombinationRows {
   public:
     virtual ~CombinationRows() = default;
-    // The row's column and labels for the checks, or the text of the fault that stops its design:
-    // the calculation's fault, or a seismic grade or position that cannot be read.
-    virtual std::variant<CheckedRow, std::string> read(
-        const std::vector<std::string_view>& fields) = 0;
-    // The row as --check writes it, with `checks` as its checks, then the fields of `extra`; and
-    // its column's page of the sheet, when one is asked for, with all its `combinations`.
+    // Whether the row is left out, as the run leaves out a blank row.
+    virtual bool skips(const std::vector<std::string_view>& fields) const = 0;
+    // The row's column and labels for the checks, or the text, naming `line`, of the fault that
+    // stops its design: a cell the run does not read, the calculation's fault, or a seismic grade
+    // or position that cannot be read.
+    virtual std::variant<CheckedRow, std::string> read(const std::vector<std::string_view>& fields,
+                                                       std::int64_t line) = 0;
+    // The row of `line` as --check writes it, with `checks` as its checks, then the fields of
+    // `extra`; and its column's page of the sheet, when one is asked for, with all its
+    // `combinations`.
     virtual void write(csv::Writer& out, const std::vector<std::string_view>& fields,
-                       const checks::ColumnChecks& checks, std::span<const std::string_view> extra,
+                       std::int64_t line, const checks::ColumnChecks& checks,
+                       std::span<const std::string_view> extra,
                        std::span<const sheet::SheetCombination> combinations) = 0;
     // The row's carried fields, the empty figures, `fault` in the fault column, the empty checks,
-    // then the fields of `extra`; and its page of the sheet, which names its `line` and gives its
-    // own fault or wrong label, or else `sheetFault`.
+    // then the fields of `extra`; and its page of the sheet, which gives the row's own fault or
+    // wrong label, or else `sheetFault`, each naming `line`.
     virtual void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
-                              std::string_view fault, std::string_view line,
+                              std::int64_t line, std::string_view fault,
                               std::string_view sheetFault,
                               std::span<const std::string_view> extra) = 0;
 };
 
-// A fault of the sheet's text on the schedule's line `line`: "第 7 行：TEXT".
-std::string onLineInChinese(std::string_view line, std::string_view text);
+// A fault's text on the schedule's line `line`: "line 7: TEXT".
+std::string onLine(std::int64_t line, std::string_view text);
+// The same in the sheet's words: "第 7 行：TEXT".
+std::string onLineInChinese(std::int64_t line, std::string_view text);
 
-// Where the column that names a row's column is, its name, and how wide a row is.
+// Where the column that names a row's column is, its name, and the schedule's shape.
 struct GroupedLayout {
     std::size_t groupField;
     std::string_view groupName;
-    std::size_t width;
+    const ScheduleLayout& schedule;
 };
 
 // The field of `name` among the carried fields of a header; throws csv::Error when it has none.

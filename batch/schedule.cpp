@@ -26,6 +26,7 @@
 #include "schedule_layout.h"
 #include "seismic.h"
 #include "sheet.h"
+#include "window_cells.h"
 
 namespace korvane::batch {
 
@@ -229,22 +230,33 @@ struct WindowLayout : ScheduleLayout {
     LabelFields labelFields;
     std::size_t combinationField = kUnset;
     std::size_t groupField = kUnset;  // the column mark of --governing
-    std::size_t width = 0;
 
     std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
 };
 
-WindowLayout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
-    FoundColumns found = findColumns(header, kInputNames, line);
-    requireColumns(kInputNames, found.fields, line);
+WindowLayout readHeader(const ScheduleHeader& header) {
+    FoundColumns found = findColumns(header, kInputNames, kInputUnits);
+    requireColumns(kInputNames, found.fields, header);
     WindowLayout layout;
+    header.shape(layout);
     std::copy(found.fields.begin(), found.fields.end(), layout.inputField.begin());
     layout.labelFields = {firstCarried(header, found, kSeismicGradeColumn),
                           firstCarried(header, found, kPositionColumn)};
     layout.combinationField = firstCarried(header, found, kCombinationColumn);
     layout.carried = std::move(found.carried);
-    layout.width = header.size();
     return layout;
+}
+
+// A row whose cells do not all hold numbers, or whose N is not a compression, after its carried
+// fields: the record's fields and the case empty, the fault, and the other columns empty. The
+// fault quotes a cell, so it goes through the writer's quoting.
+void writeRefused(csv::Writer& out, std::string_view fault, bool check, bool combinations) {
+    for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
+    out.field(fault);
+    if (check)
+        for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
+    if (combinations) out.plainField({});
+    out.endRow();
 }
 
 // A seismic row's γRE after its other columns, when the schedule has combinations.
@@ -261,7 +273,8 @@ class WindowRows : public RowLoop {
           m_options(options),
           m_numbers(kFields.size()),
           m_checkCaches{std::vector<NumberCache>(options.check ? kNumericChecks : 0), {}},
-          m_checker(options.checkOptions) {}
+          m_checker(options.checkOptions),
+          m_cells(layout.encoding) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress) override;
@@ -278,39 +291,51 @@ class WindowRows : public RowLoop {
     std::optional<checks::ColumnChecks> m_rowChecks;
     InputMemo m_inputs;
     SeismicTexts m_seismicTexts;
+    WindowCells m_cells;
+    ShownRow m_shown;
 };
 
 // The window's rows as the combinations of their columns.
 class WindowCombinations : public CombinationRows {
   public:
-    WindowCombinations(const WindowLayout& layout, SheetWriter* sheet)
+    WindowCombinations(const WindowLayout& layout, const ScheduleOptions& options)
         : m_layout(layout),
-          m_sheet(sheet),
+          m_sheet(options.sheet),
+          m_strict(!options.lenient),
           m_numbers(kFields.size()),
-          m_checkCaches{std::vector<NumberCache>(kNumericChecks), {}} {}
+          m_checkCaches{std::vector<NumberCache>(kNumericChecks), {}},
+          m_cells(layout.encoding) {}
 
-    std::variant<CheckedRow, std::string> read(
-        const std::vector<std::string_view>& fields) override {
-        const CalcOutcome outcome = calculateRow(fields);
-        if (outcome.fault) return describe(*outcome.fault);
+    bool skips(const std::vector<std::string_view>& fields) const override {
+        return m_strict && isBlankRow(fields);
+    }
+
+    std::variant<CheckedRow, std::string> read(const std::vector<std::string_view>& fields,
+                                               std::int64_t line) override {
+        const Calculated calculated = calculateRow(fields, line);
+        if (calculated.refused) return *calculated.refused;
+        if (calculated.outcome.fault) return onLine(line, describe(*calculated.outcome.fault));
         CheckedRow row{checks::columnOf(m_record), {},
                        static_cast<double>(m_record.N) * m_record.eta * m_record.ei};
         if (m_gammaRE) row.column.N_ratio = m_seismicTexts.givenAxialForce();
         if (const std::optional<checks::WrongLabel> wrong =
                 readLabels(m_layout.labelFields, fields, row.labels))
-            return std::string(checks::wrongLabelText(*wrong));
+            return onLine(line, checks::wrongLabelText(*wrong));
         return row;
     }
 
-    void write(csv::Writer& out, const std::vector<std::string_view>& fields,
+    void write(csv::Writer& out, const std::vector<std::string_view>& fields, std::int64_t line,
                const checks::ColumnChecks& checks, std::span<const std::string_view> extra,
                std::span<const sheet::SheetCombination> combinations) override {
-        const CalcOutcome outcome = calculateRow(fields);
+        const CalcOutcome outcome = calculateRow(fields, line).outcome;
         writeCarried(out, fields, m_layout.carried);
         RowTail tail(out.reserveRowEnd(kRowRoom + kCheckRoom + extraRoom(extra)),
                      out.rowStarted());
+        // The output's M keeps the sign of its cell; the design took its magnitude.
+        if (m_negativeM) m_record.M = -m_record.M;
         writeCompleted(tail, m_record, outcome, m_numbers, true, checks, std::nullopt,
                        m_checkCaches);
+        if (m_negativeM) m_record.M = -m_record.M;
         if (seismicColumn()) writeGammaRE(tail, m_gammaRE);
         for (const std::string_view text : extra) {
             tail.separate();
@@ -318,13 +343,13 @@ class WindowCombinations : public CombinationRows {
         }
         out.finishRow(tail.finish());
         if (m_sheet)
-            m_sheet->row({++m_columns, fields, m_texts, m_record, outcome, &checks, std::nullopt,
-                          combinations});
+            m_sheet->row({++m_columns, m_shown.fields(fields, m_layout.encoding),
+                          m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, &checks,
+                          std::nullopt, {}, combinations});
     }
 
     void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
-                      std::string_view fault, std::string_view line,
-                      std::string_view sheetFault,
+                      std::int64_t line, std::string_view fault, std::string_view sheetFault,
                       std::span<const std::string_view> extra) override {
         writeCarried(out, fields, m_layout.carried);
         for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
@@ -339,21 +364,26 @@ class WindowCombinations : public CombinationRows {
   private:
     bool seismicColumn() const { return m_layout.combinationField != kUnset; }
 
-    // A faulted column's page, which names the line: its row's own fault or wrong label, or else
-    // `sheetFault`.
-    void sheetFaulted(const std::vector<std::string_view>& fields, std::string_view line,
+    // A faulted column's page, which names the line: its row's own refusal, fault or wrong label,
+    // or else `sheetFault`.
+    void sheetFaulted(const std::vector<std::string_view>& fields, std::int64_t line,
                       std::string_view sheetFault) {
-        const CalcOutcome outcome = calculateRow(fields);
+        const Calculated calculated = calculateRow(fields, line);
+        const CalcOutcome& outcome = calculated.outcome;
         checks::RowLabels labels;
         std::optional<checks::WrongLabel> wrong;
-        if (!outcome.fault) wrong = readLabels(m_layout.labelFields, fields, labels);
-        std::string reason(sheetFault);
-        if (outcome.fault)
-            reason = sheet::describeInChinese(*outcome.fault);
+        if (!calculated.refused && !outcome.fault)
+            wrong = readLabels(m_layout.labelFields, fields, labels);
+        std::string text(sheetFault);
+        if (calculated.refused)
+            text = displayText(*calculated.refused, m_layout.encoding);
+        else if (outcome.fault)
+            text = onLineInChinese(line, sheet::describeInChinese(*outcome.fault));
         else if (wrong)
-            reason = sheet::wrongLabelInChinese(*wrong);
-        const std::string text = onLineInChinese(line, reason);
-        m_sheet->row({++m_columns, fields, m_texts, m_record, outcome, nullptr, wrong, {}, text});
+            text = onLineInChinese(line, sheet::wrongLabelInChinese(*wrong));
+        m_sheet->row({++m_columns, m_shown.fields(fields, m_layout.encoding),
+                      m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, nullptr,
+                      std::nullopt, text});
     }
 
     static std::size_t extraRoom(std::span<const std::string_view> extra) {
@@ -362,35 +392,52 @@ class WindowCombinations : public CombinationRows {
         return room;
     }
 
-    CalcOutcome calculateRow(const std::vector<std::string_view>& fields) {
-        InputTexts& texts = m_texts;
-        for (std::size_t input = 0; input < kInputCount; ++input)
-            texts[input] = fields[m_layout.inputField[input]];
+    // A row read as the run reads its cells, then calculated, into the members; the refusal of
+    // its cells, if any, or the outcome of its calculation.
+    struct Calculated {
+        std::optional<std::string> refused;
+        CalcOutcome outcome;
+    };
+    Calculated calculateRow(const std::vector<std::string_view>& fields, std::int64_t line) {
+        m_negativeM = false;
         m_gammaRE.reset();
-        if (seismicColumn() && isSeismic(fields[m_layout.combinationField]))
-            m_gammaRE = m_seismicTexts.scale(texts);
         m_record = ColumnDesign{};
-        const CalcOutcome outcome = calculate(m_record, texts, m_inputs);
+        std::optional<std::string> refused;
+        if (m_strict)
+            refused = m_cells.read(fields, m_layout.inputField, line, m_texts, m_negativeM);
+        if (!m_strict || refused) {
+            for (std::size_t input = 0; input < kInputCount; ++input)
+                m_texts[input] = fields[m_layout.inputField[input]];
+        }
+        if (refused) return {std::move(refused), {}};
+        if (seismicColumn() && isSeismic(fields[m_layout.combinationField]))
+            m_gammaRE = m_seismicTexts.scale(m_texts);
+        const CalcOutcome outcome = calculate(m_record, m_texts, m_inputs);
         if (outcome.fault) m_gammaRE.reset();
-        return outcome;
+        return {std::nullopt, outcome};
     }
 
     const WindowLayout& m_layout;
     SheetWriter* m_sheet;
+    bool m_strict;
     std::uint64_t m_columns = 0;  // the columns written, which number the sheet's pages
     std::vector<NumberCache> m_numbers;
     CheckCaches m_checkCaches;
-    InputTexts m_texts;  // of the last row calculated
+    // Of the last row calculated: its texts, record, sign of M and γRE when seismic.
+    InputTexts m_texts;
     ColumnDesign m_record{};
-    std::optional<double> m_gammaRE;  // of the last row calculated, when seismic
+    bool m_negativeM = false;
+    std::optional<double> m_gammaRE;
     InputMemo m_inputs;
     SeismicTexts m_seismicTexts;
+    WindowCells m_cells;
+    ShownRow m_shown;
 };
 
 std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
     if (groupField != kUnset)
-        return governingLoop({groupField, options.governing, width},
-                             std::make_unique<WindowCombinations>(*this, options.sheet),
+        return governingLoop({groupField, options.governing, *this},
+                             std::make_unique<WindowCombinations>(*this, options),
                              options.checkOptions);
     return std::make_unique<WindowRows>(*this, options);
 }
@@ -413,10 +460,34 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
     const ColumnDesign& blank = m_blank;
     ColumnDesign record;
     std::optional<checks::ColumnChecks>& rowChecks = m_rowChecks;
-    in.requireFieldCount(layout.width);
+    layout.prepare(in);
+    const bool strict = !options.lenient;
     while (in.next(fields)) {
-        for (std::size_t input = 0; input < kInputCount; ++input)
-            texts[input] = fields[layout.inputField[input]];
+        bool negativeM = false;
+        if (strict) {
+            if (isBlankRow(fields)) continue;
+            if (std::optional<std::string> refused =
+                    m_cells.read(fields, layout.inputField, in.line(), texts, negativeM)) {
+                writeCarried(out, fields, layout.carried);
+                writeRefused(out, *refused, options.check, combinations);
+                ++result.faulted;
+                if (options.sheet) {
+                    rowChecks.reset();
+                    for (std::size_t input = 0; input < kInputCount; ++input)
+                        texts[input] = fields[layout.inputField[input]];
+                    const std::string shownFault = displayText(*refused, layout.encoding);
+                    const auto& shownFields = m_shown.fields(fields, layout.encoding);
+                    options.sheet->row({result.rows + 1, shownFields,
+                                        m_shown.texts(texts, layout.inputField), m_blank,
+                                        CalcOutcome{}, nullptr, std::nullopt, shownFault});
+                }
+                if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
+                continue;
+            }
+        } else {
+            for (std::size_t input = 0; input < kInputCount; ++input)
+                texts[input] = fields[layout.inputField[input]];
+        }
         std::optional<double> gammaRE;
         if (combinations && isSeismic(fields[layout.combinationField]))
             gammaRE = m_seismicTexts.scale(texts);
@@ -441,14 +512,20 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             ++result.faulted;
             gammaRE.reset();
         } else {
+            // The output's M keeps the sign of its cell; the design took its magnitude.
+            if (negativeM) record.M = -record.M;
             writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, wrongLabel,
                            m_checkCaches);
+            if (negativeM) record.M = -record.M;
         }
         if (combinations) writeGammaRE(tail, gammaRE);
         out.finishRow(tail.finish());
-        if (options.sheet)
-            options.sheet->row({result.rows + 1, fields, texts, record, outcome,
+        if (options.sheet) {
+            const auto& shownFields = m_shown.fields(fields, layout.encoding);
+            options.sheet->row({result.rows + 1, shownFields,
+                                m_shown.texts(texts, layout.inputField), record, outcome,
                                 rowChecks ? &*rowChecks : nullptr, wrongLabel});
+        }
         if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         if (result.rows % NumberCache::kTrialRows == 0) {
             for (NumberCache& cache : numbers) cache.endTrial();
@@ -459,15 +536,17 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
 
 }  // namespace
 
-std::shared_ptr<const ScheduleLayout> startWindowSchedule(
-    const std::vector<std::string_view>& fields, std::int64_t line, csv::Writer& out,
-    const ScheduleOptions& options) {
-    WindowLayout read = readHeader(fields, line);
+std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& header,
+                                                          csv::Writer& out,
+                                                          const ScheduleOptions& options) {
+    const std::vector<std::string_view>& fields = header.fields;
+    WindowLayout read = readHeader(header);
     if (!options.governing.empty())
-        read.groupField = governingField(fields, read.carried, options.governing, line);
+        read.groupField = governingField(fields, read.carried, options.governing, header.line);
     auto layout = std::make_shared<const WindowLayout>(std::move(read));
     if (options.sheet)
-        options.sheet->begin(options.source, fields, layout->carried,
+        options.sheet->begin(options.source, ShownRow().fields(fields, header.encoding),
+                             layout->carried,
                              layout->labelFields.grade == kUnset ? fields.size()
                                                                  : layout->labelFields.grade,
                              options.checkOptions.barDiameters);
@@ -497,9 +576,16 @@ std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer
     std::vector<std::string_view> fields;
     if (!in.next(fields))
         throw csv::Error(1, "the input is empty; the first row must be the header");
-    if (options.method == Method::Code2010)
-        return startCode2010Schedule(fields, in.line(), out, options);
-    return startWindowSchedule(fields, in.line(), out, options);
+    // Excel on Windows takes a UTF-8 file for one in the ANSI code page without its mark.
+    if (in.byteOrderMark()) out.rows(kByteOrderMark);
+    // The encoding is judged on the input's first bytes, which every run reads alike.
+    const std::size_t firstBytes = static_cast<std::size_t>(
+        std::min<std::uint64_t>(csv::Reader::kFirstBytes, in.bytesConsumed()));
+    const std::string_view ahead = in.buffered().substr(0, csv::Reader::kFirstBytes - firstBytes);
+    const ScheduleHeader header(fields, in.line(), schedulesEncoding(fields, ahead),
+                                in.separator());
+    if (options.method == Method::Code2010) return startCode2010Schedule(header, out, options);
+    return startWindowSchedule(header, out, options);
 }
 
 RowRunner::RowRunner(const ScheduleLayout& layout, const ScheduleOptions& options)

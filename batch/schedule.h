@@ -52,6 +52,10 @@ struct ScheduleOptions {
     // The carried column whose rows with the same text are the load combinations of one column,
     // of which the output has one row (governing.h); empty for a row of output a row of input.
     std::string_view governing;
+    // Reads the cells as the window reads its boxes, as the tool did before it read them
+    // strictly (cell_reading.h): every row calculated, blank ones too, without the tool's own
+    // checks of N and M.
+    bool lenient = false;
 };
 
 struct ScheduleResult {

@@ -52,11 +52,16 @@ struct SheetRow {
     const CalcOutcome& outcome;
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;  // the seismic grade or position is wrong
+    // Why the row was not calculated, when a cell is not a number or the batch tool's own
+    // checks of the inputs refuse it, or why its column was not (--governing), naming the line
+    // of the combination at fault; empty for a row handed to the calculation.
+    std::string_view refused = {};
     // The combinations of the row's column, the row's own among them; none for a row alone.
     std::span<const SheetCombination> combinations = {};
-    // Why the row's column has no results or no checks, in place of the row's own fault or wrong
-    // label: the text that names the combination's line.
-    std::string_view columnFault = {};
+
+    bool faulted() const { return outcome.fault || !refused.empty(); }
+    // The fault of a faulted row.
+    std::string faultText() const;
 };
 
 class SheetWriter {

@@ -63,18 +63,6 @@ void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, 
     html << "</div></div>";
 }
 
-// Why a row has no results: its column's fault, or its own.
-std::string faultText(const SheetRow& row) {
-    if (!row.columnFault.empty()) return std::string(row.columnFault);
-    return describeInChinese(*row.outcome.fault);
-}
-
-// Why a completed row has no checks: its column's fault, or its wrong label.
-std::string uncheckedText(const SheetRow& row) {
-    if (!row.columnFault.empty()) return std::string(row.columnFault);
-    return wrongLabelInChinese(*row.wrongLabel);
-}
-
 }  // namespace
 
 SheetWriter::SheetWriter(const sys::Argument& path) {
@@ -125,9 +113,13 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
     m_sheet->write(m_text);
 }
 
+std::string SheetRow::faultText() const {
+    return refused.empty() ? describeInChinese(*outcome.fault) : std::string(refused);
+}
+
 void SheetWriter::row(const SheetRow& row) {
     ++m_rows;
-    if (row.outcome.fault || !row.columnFault.empty())
+    if (row.faulted())
         ++m_faulted;
     else if (row.checks && row.checks->ok())
         ++m_passed;
@@ -150,9 +142,9 @@ void SheetWriter::summaryRow(const SheetRow& row) {
     html << "<td class=\"n\">";
     html.text(row.texts[indexOf(Input::N)]) << "</td><td class=\"n\">";
     html.text(row.texts[indexOf(Input::M)]) << "</td>";
-    if (row.outcome.fault) {
+    if (row.faulted()) {
         html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(faultText(row)) << "</td></tr>\n";
+        html.text(row.faultText()) << "</td></tr>\n";
     } else {
         html << "<td class=\"n\">";
         html.num(row.record.As) << "</td><td>";
@@ -160,7 +152,7 @@ void SheetWriter::summaryRow(const SheetRow& row) {
         html << "</td>";
         if (!row.checks) {
             html << "<td class=\"ng\">";
-            html.text(uncheckedText(row)) << "</td></tr>\n";
+            html.text(wrongLabelInChinese(*row.wrongLabel)) << "</td></tr>\n";
         } else {
             html << "<td class=\"" << (row.checks->ok() ? "ok" : "ng") << "\">";
             html.text(checkTextInChinese(*row.checks)) << "</td></tr>\n";
@@ -191,10 +183,10 @@ void SheetWriter::section(const SheetRow& row) {
         m_gradeField < row.fields.size() ? &row.fields[m_gradeField] : nullptr;
 
     html << "<h3>一、输入数据</h3>";
-    inputsTable(html, row, !row.outcome.fault, grade);
-    if (row.outcome.fault) {
+    inputsTable(html, row, !row.faulted(), grade);
+    if (row.faulted()) {
         html << "<div class=\"fault\">计算中断，无计算结果与验算：";
-        html.text(faultText(row)) << "</div></section>\n";
+        html.text(row.faultText()) << "</div></section>\n";
         m_sections->write(m_text);
         return;
     }
@@ -211,7 +203,7 @@ void SheetWriter::section(const SheetRow& row) {
         if (!row.combinations.empty()) combinationsTable(html, row.combinations);
     } else {
         html << "<div class=\"fault\">";
-        html.text(uncheckedText(row)) << "，本行未验算。</div>";
+        html.text(wrongLabelInChinese(*row.wrongLabel)) << "，本行未验算。</div>";
     }
     drawings(html, r, c, row.checks != nullptr, row.combinations);
     html << "</section>\n";

@@ -317,12 +317,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultCase{"faulted_combination",
                   {scheduleRow("C1", "3000", "300"), scheduleRow("C1", "", "300")},
-                  "line 3: division by zero at e0",
+                  "line 3: N is empty",
                   "2,3"},
         FaultCase{"first_fault_of_several",
                   {scheduleRow("C1", "", "300"), scheduleRow("C1", "3000", "300"),
                    scheduleRow("C1", "", "300")},
-                  "line 2: division by zero at e0",
+                  "line 2: N is empty",
                   "3,2"},
         FaultCase{"another_section",
                   {scheduleRow("C1", "3000", "300"),
@@ -342,6 +342,19 @@ TEST(GoverningTool, WrongLabelFaultsTheColumn) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(",line 3: seismic_grade must be 1 to 4 or empty,"), std::string::npos)
         << run.out;
+}
+
+// A blank row is left out as ever, and with --lenient an empty cell reads as before and faults
+// the calculation, whose fault names the line.
+TEST(GoverningTool, BlankRowsAndTheLenientReading) {
+    const std::string input =
+        schedule({scheduleRow("C1", "3000", "300"), ",,,,,,,,,,,\n", scheduleRow("C1", "", "300")});
+    const ToolRun strict = runTool({"--governing", "mark"}, input);
+    EXPECT_NE(strict.out.find(",line 4: N is empty,"), std::string::npos) << strict.out;
+    const ToolRun lenient = runTool({"--governing", "mark", "--lenient"}, input);
+    EXPECT_NE(lenient.out.find(",line 4: division by zero at e0,"), std::string::npos)
+        << lenient.out;
+    EXPECT_NE(lenient.out.find("line 3: mark is empty: the row names no column"), std::string::npos) << lenient.out;
 }
 
 // What the header or the other options cannot give: the column to group by, the code's method,

@@ -188,6 +188,11 @@ def parse_test(tool, sample):
     for i, (row, cells) in enumerate(zip(results, summary)):
         label = f"row {i + 1} ({row['column']})"
         verdict, words = cells["verdict"]
+        if row["fault"].startswith("line "):
+            # A cell that is not read is named as the results file names it.
+            check(cells["verdict"] == ("ng", "计算中断：" + row["fault"]),
+                  f"{label}: summary {cells['verdict']}")
+            continue
         if row["fault"]:
             # "division by zero at e0" reads "计算中断：e0 处除以零".
             quantity = row["fault"].rsplit(" at ", 1)[-1]
@@ -210,9 +215,9 @@ def parse_test(tool, sample):
               figures_of(words) == figures_of(row["check"]),
               f"{label}: {words!r} against {row['check']!r}")
 
-    # The labels as they were, markup escaped, and what is not UTF-8 shown as U+FFFD.
+    # The labels as they were, markup escaped, and a GBK label in a UTF-8 schedule read as GBK.
     marks = [cells["mark"] for cells in summary]
-    check(marks[-2:] == ['<b>&"x', "\ufffd\ufffd"], f"the last two labels read {marks[-2:]!r}")
+    check(marks[-2:] == ['<b>&"x', "柱"], f"the last two labels read {marks[-2:]!r}")
 
     # Each checked section has its sketch and its diagram: the bars of both faces drawn as
     # circles, and a capacity curve of many points.
