@@ -103,7 +103,7 @@ constexpr OptionInfo kOptions[] = {
      "After the other columns the output holds\n"
      "  {code 2010 outputs}\n"
      "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
-     "small), then fault. Not yet with --check or --sheet."},
+     "small), then fault, and with --check the check columns."},
     {Option::Output, "--output", "FILE", std::nullopt, "a file name",
      "write the results to FILE, as an Excel workbook when FILE ends in .xlsx\n"
      "(units under the header, faults and failed checks filled), else as CSV"},
@@ -179,6 +179,7 @@ std::string codeYears() {
     return text;
 }
 
+// What --code takes for `method`.
 std::string_view yearOf(Method method) {
     for (const CodeMethod& code : kCodeMethods)
         if (code.method == method) return code.year;
@@ -292,11 +293,9 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
         return UsageError{"--output and --sheet name the same file"};
     if (run.worksheet && !(run.schedule && namesWorkbook(run.schedule->text)))
         return UsageError{"--worksheet is for a schedule that is an Excel workbook (.xlsx)"};
-    if (run.method == Method::Window) return std::nullopt;
-    const std::string code = "--code " + std::string(yearOf(run.method));
-    if (run.governing) return UsageError{"--governing does not yet work with " + code};
-    if (run.check) return UsageError{"--check does not yet work with " + code};
-    if (run.sheet) return UsageError{"--sheet does not yet work with " + code};
+    if (run.governing && run.method != Method::Window)
+        return UsageError{"--governing does not yet work with --code " +
+                          std::string(yearOf(run.method))};
     return std::nullopt;
 }
 

@@ -23,6 +23,7 @@
 #include "governing.h"
 #include "number_text.h"
 #include "row_tail.h"
+#include "row_checks.h"
 #include "schedule_layout.h"
 #include "seismic.h"
 #include "sheet.h"
@@ -62,33 +63,6 @@ constexpr std::size_t kRowRoom = (kFields.size() + 2) * (1 + kChunk) + kFaultRoo
 constexpr std::size_t kNumericChecks = 10;
 constexpr std::size_t kCheckRoom =
     std::size(kCheckColumns) * (1 + kChunk) + checks::kSideBarsTextMax + checks::kCheckTextMax;
-
-// A seismic grade: empty for none, or one digit 1 to 4; false for any other text.
-// Blanks around it are skipped, as they are in numbers.
-bool readGrade(std::string_view text, std::optional<int>& grade) {
-    text = code2010::trimmed(text);
-    grade.reset();
-    if (text.empty()) return true;
-    if (text.size() != 1 || text[0] < '0' + checks::kFirstSeismicGrade ||
-        text[0] > '0' + checks::kLastSeismicGrade)
-        return false;
-    grade = text[0] - '0';
-    return true;
-}
-
-// A position: empty for a middle or side column, or one of kPositionNames; false for any other
-// text. Blanks around it are skipped.
-bool readPosition(std::string_view text, checks::Position& position) {
-    text = code2010::trimmed(text);
-    position = checks::Position::MiddleOrSide;
-    if (text.empty()) return true;
-    for (const checks::PositionName& named : checks::kPositionNames)
-        if (text == named.name) {
-            position = named.position;
-            return true;
-        }
-    return false;
-}
 
 // The side bars' text of the last row that had them, which the rows after it mostly repeat.
 class SideBarsCache {
@@ -155,37 +129,6 @@ void writeField(RowTail& tail, NumberCache& cache, const ColumnDesign& record,
         asText = {start, static_cast<std::size_t>(tail.at() - start)};
 }
 
-// The fields of a row's labels for the checks: its seismic grade and its position.
-struct LabelFields {
-    std::size_t grade = kUnset;
-    std::size_t position = kUnset;
-};
-
-// A row's labels, into `labels`; the first that cannot be read, if any.
-std::optional<checks::WrongLabel> readLabels(LabelFields labelFields,
-                                             const std::vector<std::string_view>& fields,
-                                             checks::RowLabels& labels) {
-    if (labelFields.grade != kUnset && !readGrade(fields[labelFields.grade], labels.seismicGrade))
-        return checks::WrongLabel::SeismicGrade;
-    if (labelFields.position != kUnset &&
-        !readPosition(fields[labelFields.position], labels.position))
-        return checks::WrongLabel::Position;
-    return std::nullopt;
-}
-
-// The checks of a completed row, into `rowChecks`, unless one of its labels is wrong; the wrong
-// label, if any, which has its error in place of the checks.
-std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
-                                           const std::vector<std::string_view>& fields,
-                                           const checks::Column& column, checks::Checker& checker,
-                                           std::optional<checks::ColumnChecks>& rowChecks) {
-    checks::RowLabels labels;
-    if (const std::optional<checks::WrongLabel> wrong = readLabels(labelFields, fields, labels))
-        return wrong;
-    rowChecks = checker.check(column, labels);
-    return std::nullopt;
-}
-
 // A faulted row after its carried fields: the record's fields and the case empty, the fault, and
 // the check columns, when asked for, empty.
 void writeFaulted(RowTail& tail, const CalcOutcome& outcome, bool check) {
@@ -240,8 +183,7 @@ WindowLayout readHeader(const ScheduleHeader& header) {
     WindowLayout layout;
     header.shape(layout);
     std::copy(found.fields.begin(), found.fields.end(), layout.inputField.begin());
-    layout.labelFields = {firstCarried(header, found, kSeismicGradeColumn),
-                          firstCarried(header, found, kPositionColumn)};
+    layout.labelFields = labelFieldsOf(header, found);
     layout.combinationField = firstCarried(header, found, kCombinationColumn);
     layout.carried = std::move(found.carried);
     return layout;

@@ -319,7 +319,8 @@ def window_column(row, given):
     f = {k: single(float(row[k])) for k in ("N", "e", "L", "b", "h", "h0", "a_s", "fc", "fy",
                                             "zeta_b", "As")}
     # The axial ratio takes the force as the schedule gave it, before any γRE (11.4.16).
-    f.update(N_ratio=single(given[row["column"]] * 1000), fy_prime=f["fy"], alpha1=1.0, beta1=0.8, xi_b=f["zeta_b"],
+    f.update(N_ratio=single(given[row["column"]][4] * 1000), fy_prime=f["fy"], alpha1=1.0,
+             beta1=0.8, xi_b=f["zeta_b"],
              grade=concrete_grade(f["fc"]), steel=steel_class(f["fy"]))
     f["fy_axial"] = 400.0 if f["steel"] == 2 else f["fy"]
     return f
@@ -328,9 +329,10 @@ def window_column(row, given):
 def code_column(row, given):
     f = {k: float(row[k]) for k in ("N", "e", "L", "b", "h", "h0", "a_s", "fc", "fy", "alpha1",
                                     "beta1", "xi_b", "As")}
-    fy, fy_axial, steel = STEEL[row["steel"]]
-    f.update(N_ratio=given[row["column"]] * 1000, fy_prime=float(fy), fy_axial=float(fy_axial), steel=steel,
-             grade=int(row["concrete"][1:]))
+    schedule_row = given[row["column"]]
+    fy, fy_axial, steel = STEEL[schedule_row[12]]
+    f.update(N_ratio=schedule_row[4] * 1000, fy_prime=float(fy), fy_axial=float(fy_axial),
+             steel=steel, grade=int(schedule_row[11][1:]))
     return f
 
 
@@ -342,7 +344,7 @@ def main():
     checked = 0
     for code in (False, True):
         header, rows = (code_rows if code else window_rows)(rnd, count)
-        given = {r[0]: r[4] for r in rows}
+        given = {r[0]: r for r in rows}
         for options in ([], ["--structure", "other"], ["--bars", "16,20,25"]):
             args = ["--check", *options] + (["--code", "2010"] if code else [])
             other = "other" in options

@@ -19,6 +19,7 @@
 #include "calculation.h"
 #include "column_checks.h"
 #include "column_design.h"
+#include "design.h"
 #include "system_io.h"
 
 namespace korvane::sheet {
@@ -64,6 +65,24 @@ struct SheetRow {
     std::string faultText() const;
 };
 
+// A row of a schedule designed by GB 50010-2010 (2015 edition).
+struct SheetRow2010 {
+    std::uint64_t number;
+    const std::vector<std::string_view>& fields;
+    const code2010::Column& column;  // the row as read
+    const code2010::Outcome& outcome;
+    const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
+    std::optional<checks::WrongLabel> wrongLabel;
+    // Why the row was not designed, when a cell is not a number; then `outcome` is not read.
+    std::string_view refused = {};
+
+    // The fault of a row that was not designed.
+    std::string faultText() const;
+};
+
+// The method that designed the schedule's rows, which every page names.
+enum class SheetMethod : std::uint8_t { Window, Code2010 };
+
 class SheetWriter {
   public:
     // Creates the sheet and its scratch file. Throws SheetError with the system's reason.
@@ -77,8 +96,9 @@ class SheetWriter {
     // diameters the checks choose from.
     void begin(std::string_view source, const std::vector<std::string_view>& header,
                const std::vector<std::size_t>& carried, std::size_t gradeField,
-               const std::vector<double>& barDiameters);
+               const std::vector<double>& barDiameters, SheetMethod method = SheetMethod::Window);
     void row(const SheetRow& row);
+    void row2010(const SheetRow2010& row);
     // Ends the summary, appends the sections and closes the file. `failure`, when not empty,
     // is why the schedule ended before its last row. Throws SheetError; so do begin() and row().
     void finish(std::string_view failure = {});
@@ -86,13 +106,22 @@ class SheetWriter {
   private:
     void summaryRow(const SheetRow& row);
     void section(const SheetRow& row);
-    void sectionHeading(Html& html, const SheetRow& row) const;
+    void sectionHeading(Html& html, std::uint64_t number,
+                        const std::vector<std::string_view>& fields) const;
+    void count(bool faulted, const checks::ColumnChecks* checks);
+    void summaryLabels(Html& html, std::uint64_t number,
+                       const std::vector<std::string_view>& fields) const;
+    void summaryVerdict(Html& html, double As, const checks::ColumnChecks* checks,
+                        std::optional<checks::WrongLabel> wrongLabel) const;
+    void checksPart(Html& html, const checks::ColumnChecks* checks,
+                    std::optional<checks::WrongLabel> wrongLabel) const;
 
     std::unique_ptr<SheetFile> m_sheet;
     std::unique_ptr<SheetFile> m_sections;
     std::vector<std::string> m_carriedNames;
     std::vector<std::size_t> m_carried;
     std::size_t m_gradeField = 0;
+    SheetMethod m_method = SheetMethod::Window;
     std::uint64_t m_rows = 0, m_passed = 0, m_failed = 0, m_faulted = 0;
     std::string m_text;  // the row's HTML before it is written, kept for its capacity
 };

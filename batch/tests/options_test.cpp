@@ -70,8 +70,8 @@ TEST(CommandLine, AnsweredWhereTheFirstAnswerStands) {
         // What the options cannot do together is answered once they are all read.
         {{"--code=2010", "--check", "--jobs", "x"},
          "--jobs takes a whole number of threads from 1 to 256; not 'x'"},
-        {{"--check", "--code=2010"}, "--check does not yet work with --code 2010"},
-        {{"--sheet", "s.html", "--code", "2010"}, "--sheet does not yet work with --code 2010"},
+        {{"--check", "--code=2010"}, "run"},
+        {{"--sheet", "s.html", "--code", "2010", "--structure", "other"}, "run"},
         {{"--code", "2010", "--bars", "16"},
          "--bars is for the checks: give --check or --sheet with it"},
         // The results file and the worksheet of a workbook schedule.
