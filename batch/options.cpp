@@ -179,13 +179,6 @@ std::string codeYears() {
     return text;
 }
 
-// What --code takes for `method`.
-std::string_view yearOf(Method method) {
-    for (const CodeMethod& code : kCodeMethods)
-        if (code.method == method) return code.year;
-    return {};
-}
-
 // The option that args[i] gives, with its value in both of its forms (the one compared and the
 // one opened) when it takes one: "--name VALUE" or "--name=VALUE". `i` steps past a value given as
 // an argument of its own. A value that is missing, "--name" last, is nullopt.
@@ -293,9 +286,6 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
         return UsageError{"--output and --sheet name the same file"};
     if (run.worksheet && !(run.schedule && namesWorkbook(run.schedule->text)))
         return UsageError{"--worksheet is for a schedule that is an Excel workbook (.xlsx)"};
-    if (run.governing && run.method != Method::Window)
-        return UsageError{"--governing does not yet work with --code " +
-                          std::string(yearOf(run.method))};
     return std::nullopt;
 }
 

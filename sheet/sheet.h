@@ -73,8 +73,11 @@ struct SheetRow2010 {
     const code2010::Outcome& outcome;
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;
-    // Why the row was not designed, when a cell is not a number; then `outcome` is not read.
+    // Why the row was not designed, when a cell is not a number, or why its column was not
+    // (--governing), naming the line; then `outcome` is not read.
     std::string_view refused = {};
+    // The combinations of the row's column, the row's own among them; none for a row alone.
+    std::span<const SheetCombination> combinations = {};
 
     // The fault of a row that was not designed.
     std::string faultText() const;

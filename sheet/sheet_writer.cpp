@@ -280,6 +280,7 @@ void SheetWriter::row2010(const SheetRow2010& row) {
          << "）</h3>";
     chain2010Table(html, *design);
     checksPart(html, row.checks, row.wrongLabel);
+    if (row.checks && !row.combinations.empty()) combinationsTable(html, row.combinations);
     // The drawings read the section and the axial force's place, ei from the centroid.
     ColumnDesign drawn{};
     drawn.N = static_cast<float>(design->N);
@@ -290,7 +291,8 @@ void SheetWriter::row2010(const SheetRow2010& row) {
     drawn.eta = 1;
     drawn.ei = static_cast<float>(design->ei);
     static const checks::ColumnChecks kNoChecks{};
-    drawings(html, drawn, row.checks ? *row.checks : kNoChecks, row.checks != nullptr, {});
+    drawings(html, drawn, row.checks ? *row.checks : kNoChecks, row.checks != nullptr,
+             row.combinations);
     html << "</section>\n";
     m_sections->write(m_text);
 }

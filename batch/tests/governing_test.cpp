@@ -180,8 +180,14 @@ class GoverningAgainstAlone : public testing::TestWithParam<AloneCase> {};
 // count and the governing line after it; its bars are at least those of each combination alone.
 TEST_P(GoverningAgainstAlone, EachColumnIsItsGoverningCombinationDesignedAlone) {
     const AloneCase& c = GetParam();
-    const ToolRun alone = runTool({"--check"}, c.schedule);
-    const ToolRun governed = runTool({"--governing", "mark"}, c.schedule);
+    const std::vector<std::string> method =
+        c.schedule.find("M2") != std::string::npos ? std::vector<std::string>{"--code", "2010"}
+                                                   : std::vector<std::string>{};
+    std::vector<std::string> aloneArgs = method, governedArgs = method;
+    aloneArgs.push_back("--check");
+    governedArgs.insert(governedArgs.end(), {"--governing", "mark"});
+    const ToolRun alone = runTool(aloneArgs, c.schedule);
+    const ToolRun governed = runTool(governedArgs, c.schedule);
     ASSERT_EQ(governed.status, 0) << governed.err;
     const std::vector<std::string> aloneLines = lines(alone.out);
     const std::vector<std::string> columns = lines(governed.out);
@@ -210,11 +216,23 @@ std::string withSeismic() {
     return text;
 }
 
+// The same columns by the code's method, the third with end moments of its own.
+std::string byCode2010() {
+    std::string text = "mark,N,M2,M1,L,b,h,a_s,concrete,steel\n";
+    for (const std::string& row : kRows) {
+        const std::vector<std::string> cell = cells(row.substr(0, row.size() - 1));
+        const std::string m1 = cell[0] == "C3" ? std::to_string(-std::stoi(cell[2]) / 2) : "";
+        text += cell[0] + "," + cell[1] + "," + cell[2] + "," + m1 + ",4.2,400,600,35,C30,HRB400\n";
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Schedules, GoverningAgainstAlone,
     testing::Values(
         AloneCase{"interleaved", schedule(kRows), {{"C1", "3,7"}, {"C2", "3,6"}, {"C3", "2,8"}}},
-        AloneCase{"seismic", withSeismic(), {{"C1", "3,2"}, {"C2", "3,6"}, {"C3", "2,8"}}}),
+        AloneCase{"seismic", withSeismic(), {{"C1", "3,2"}, {"C2", "3,6"}, {"C3", "2,8"}}},
+        AloneCase{"code_2010", byCode2010(), {{"C1", "3,7"}, {"C2", "3,6"}, {"C3", "2,8"}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The rows of a column may stand anywhere: the schedule reversed gives the same columns, in the
@@ -357,8 +375,7 @@ TEST(GoverningTool, BlankRowsAndTheLenientReading) {
     EXPECT_NE(lenient.out.find("line 3: mark is empty: the row names no column"), std::string::npos) << lenient.out;
 }
 
-// What the header or the other options cannot give: the column to group by, the code's method,
-// the sheet.
+// What the header or the options cannot give: the column to group by, given once.
 TEST(GoverningTool, HeaderAndOptionErrors) {
     const struct {
         std::vector<std::string> args;
@@ -367,8 +384,6 @@ TEST(GoverningTool, HeaderAndOptionErrors) {
     } cases[] = {
         {{"--governing", "column"}, schedule(kRows), "the header has no column column"},
         {{"--governing", "N"}, schedule(kRows), "the header has no column N"},
-        {{"--governing", "mark", "--code", "2010"}, schedule(kRows),
-         "--governing does not yet work with --code 2010"},
         {{"--governing"}, schedule(kRows), "--governing needs the name of a column"},
         {{"--governing", "mark", "--governing", "mark"}, schedule(kRows),
          "one --governing column at a time"},
