@@ -20,9 +20,9 @@
 #include "column_checks.h"
 #include "column_design.h"
 #include "column_of.h"
-#include "governing.h"
 #include "number_text.h"
 #include "row_tail.h"
+#include "window_rows.h"
 #include "row_checks.h"
 #include "schedule_layout.h"
 #include "seismic.h"
@@ -165,18 +165,6 @@ void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome
     }
 }
 
-// The header as the window's method reads it: which field holds each input, which are carried
-// through, and where the labels of the checks and the combination are, if anywhere.
-struct WindowLayout : ScheduleLayout {
-    std::array<std::size_t, kInputCount> inputField{};
-    std::vector<std::size_t> carried;
-    LabelFields labelFields;
-    std::size_t combinationField = kUnset;
-    std::size_t groupField = kUnset;  // the column mark of --governing
-
-    std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
-};
-
 WindowLayout readHeader(const ScheduleHeader& header) {
     FoundColumns found = findColumns(header, kInputNames, kInputUnits);
     requireColumns(kInputNames, found.fields, header);
@@ -236,153 +224,6 @@ class WindowRows : public RowLoop {
     WindowCells m_cells;
     ShownRow m_shown;
 };
-
-// The window's rows as the combinations of their columns.
-class WindowCombinations : public CombinationRows {
-  public:
-    WindowCombinations(const WindowLayout& layout, const ScheduleOptions& options)
-        : m_layout(layout),
-          m_sheet(options.sheet),
-          m_strict(!options.lenient),
-          m_numbers(kFields.size()),
-          m_checkCaches{std::vector<NumberCache>(kNumericChecks), {}},
-          m_cells(layout.encoding) {}
-
-    bool skips(const std::vector<std::string_view>& fields) const override {
-        return m_strict && isBlankRow(fields);
-    }
-
-    std::variant<CheckedRow, std::string> read(const std::vector<std::string_view>& fields,
-                                               std::int64_t line) override {
-        const Calculated calculated = calculateRow(fields, line);
-        if (calculated.refused) return *calculated.refused;
-        if (calculated.outcome.fault) return onLine(line, describe(*calculated.outcome.fault));
-        CheckedRow row{checks::columnOf(m_record), {},
-                       static_cast<double>(m_record.N) * m_record.eta * m_record.ei};
-        if (m_gammaRE) row.column.N_ratio = m_seismicTexts.givenAxialForce();
-        if (const std::optional<checks::WrongLabel> wrong =
-                readLabels(m_layout.labelFields, fields, row.labels))
-            return onLine(line, checks::wrongLabelText(*wrong));
-        return row;
-    }
-
-    void write(csv::Writer& out, const std::vector<std::string_view>& fields, std::int64_t line,
-               const checks::ColumnChecks& checks, std::span<const std::string_view> extra,
-               std::span<const sheet::SheetCombination> combinations) override {
-        const CalcOutcome outcome = calculateRow(fields, line).outcome;
-        writeCarried(out, fields, m_layout.carried);
-        RowTail tail(out.reserveRowEnd(kRowRoom + kCheckRoom + extraRoom(extra)),
-                     out.rowStarted());
-        // The output's M keeps the sign of its cell; the design took its magnitude.
-        if (m_negativeM) m_record.M = -m_record.M;
-        writeCompleted(tail, m_record, outcome, m_numbers, true, checks, std::nullopt,
-                       m_checkCaches);
-        if (m_negativeM) m_record.M = -m_record.M;
-        if (seismicColumn()) writeGammaRE(tail, m_gammaRE);
-        for (const std::string_view text : extra) {
-            tail.separate();
-            tail.text(text);
-        }
-        out.finishRow(tail.finish());
-        if (m_sheet)
-            m_sheet->row({++m_columns, m_shown.fields(fields, m_layout.encoding),
-                          m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, &checks,
-                          std::nullopt, {}, combinations});
-    }
-
-    void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
-                      std::int64_t line, std::string_view fault, std::string_view sheetFault,
-                      std::span<const std::string_view> extra) override {
-        writeCarried(out, fields, m_layout.carried);
-        for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
-        out.field(fault);
-        for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
-        if (seismicColumn()) out.plainField({});
-        for (const std::string_view text : extra) out.plainField(text);
-        out.endRow();
-        if (m_sheet) sheetFaulted(fields, line, sheetFault);
-    }
-
-  private:
-    bool seismicColumn() const { return m_layout.combinationField != kUnset; }
-
-    // A faulted column's page, which names the line: its row's own refusal, fault or wrong label,
-    // or else `sheetFault`.
-    void sheetFaulted(const std::vector<std::string_view>& fields, std::int64_t line,
-                      std::string_view sheetFault) {
-        const Calculated calculated = calculateRow(fields, line);
-        const CalcOutcome& outcome = calculated.outcome;
-        checks::RowLabels labels;
-        std::optional<checks::WrongLabel> wrong;
-        if (!calculated.refused && !outcome.fault)
-            wrong = readLabels(m_layout.labelFields, fields, labels);
-        std::string text(sheetFault);
-        if (calculated.refused)
-            text = displayText(*calculated.refused, m_layout.encoding);
-        else if (outcome.fault)
-            text = onLineInChinese(line, sheet::describeInChinese(*outcome.fault));
-        else if (wrong)
-            text = onLineInChinese(line, sheet::wrongLabelInChinese(*wrong));
-        m_sheet->row({++m_columns, m_shown.fields(fields, m_layout.encoding),
-                      m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, nullptr,
-                      std::nullopt, text});
-    }
-
-    static std::size_t extraRoom(std::span<const std::string_view> extra) {
-        std::size_t room = 1 + kDoubleTextMax;  // γRE
-        for (const std::string_view text : extra) room += 1 + text.size();
-        return room;
-    }
-
-    // A row read as the run reads its cells, then calculated, into the members; the refusal of
-    // its cells, if any, or the outcome of its calculation.
-    struct Calculated {
-        std::optional<std::string> refused;
-        CalcOutcome outcome;
-    };
-    Calculated calculateRow(const std::vector<std::string_view>& fields, std::int64_t line) {
-        m_negativeM = false;
-        m_gammaRE.reset();
-        m_record = ColumnDesign{};
-        std::optional<std::string> refused;
-        if (m_strict)
-            refused = m_cells.read(fields, m_layout.inputField, line, m_texts, m_negativeM);
-        if (!m_strict || refused) {
-            for (std::size_t input = 0; input < kInputCount; ++input)
-                m_texts[input] = fields[m_layout.inputField[input]];
-        }
-        if (refused) return {std::move(refused), {}};
-        if (seismicColumn() && isSeismic(fields[m_layout.combinationField]))
-            m_gammaRE = m_seismicTexts.scale(m_texts);
-        const CalcOutcome outcome = calculate(m_record, m_texts, m_inputs);
-        if (outcome.fault) m_gammaRE.reset();
-        return {std::nullopt, outcome};
-    }
-
-    const WindowLayout& m_layout;
-    SheetWriter* m_sheet;
-    bool m_strict;
-    std::uint64_t m_columns = 0;  // the columns written, which number the sheet's pages
-    std::vector<NumberCache> m_numbers;
-    CheckCaches m_checkCaches;
-    // Of the last row calculated: its texts, record, sign of M and γRE when seismic.
-    InputTexts m_texts;
-    ColumnDesign m_record{};
-    bool m_negativeM = false;
-    std::optional<double> m_gammaRE;
-    InputMemo m_inputs;
-    SeismicTexts m_seismicTexts;
-    WindowCells m_cells;
-    ShownRow m_shown;
-};
-
-std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
-    if (groupField != kUnset)
-        return governingLoop({groupField, options.governing, *this},
-                             std::make_unique<WindowCombinations>(*this, options),
-                             options.checkOptions);
-    return std::make_unique<WindowRows>(*this, options);
-}
 
 void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                      const std::function<void(std::uint64_t rows)>& progress) {
@@ -477,6 +318,39 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
 }
 
 }  // namespace
+
+std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
+    if (groupField != kUnset)
+        return governingLoop({groupField, options.governing, *this},
+                             windowCombinations(*this, options), options.checkOptions);
+    return std::make_unique<WindowRows>(*this, options);
+}
+
+struct CheckedRowWriter::Caches {
+    std::vector<NumberCache> numbers = std::vector<NumberCache>(kFields.size());
+    CheckCaches checks{std::vector<NumberCache>(kNumericChecks), {}};
+};
+
+CheckedRowWriter::CheckedRowWriter() : m_caches(std::make_unique<Caches>()) {}
+
+CheckedRowWriter::~CheckedRowWriter() = default;
+
+void CheckedRowWriter::write(csv::Writer& out, const ColumnDesign& record,
+                             const CalcOutcome& outcome, const checks::ColumnChecks& checks,
+                             std::optional<std::optional<double>> gammaRE,
+                             std::span<const std::string_view> extra) {
+    std::size_t room = kRowRoom + kCheckRoom + 1 + kDoubleTextMax;
+    for (const std::string_view text : extra) room += 1 + text.size();
+    RowTail tail(out.reserveRowEnd(room), out.rowStarted());
+    writeCompleted(tail, record, outcome, m_caches->numbers, true, checks, std::nullopt,
+                   m_caches->checks);
+    if (gammaRE) writeGammaRE(tail, *gammaRE);
+    for (const std::string_view text : extra) {
+        tail.separate();
+        tail.text(text);
+    }
+    out.finishRow(tail.finish());
+}
 
 std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& header,
                                                           csv::Writer& out,
