@@ -69,6 +69,15 @@ class CombinationRows {
                               std::span<const std::string_view> extra) = 0;
 };
 
+// The sheet, if any, into which a method's combinations write their columns' pages, numbered in
+// the order they are written.
+struct ColumnPages {
+    sheet::SheetWriter* sheet;
+    std::uint64_t written = 0;
+
+    std::uint64_t next() { return ++written; }
+};
+
 // A fault's text on the schedule's line `line`: "line 7: TEXT".
 std::string onLine(std::int64_t line, std::string_view text);
 // The same in the sheet's words: "第 7 行：TEXT".

@@ -24,7 +24,7 @@ class WindowCombinations : public CombinationRows {
   public:
     WindowCombinations(const WindowLayout& layout, const ScheduleOptions& options)
         : m_layout(layout),
-          m_sheet(options.sheet),
+          m_pages{options.sheet},
           m_strict(!options.lenient),
           m_cells(layout.encoding) {}
 
@@ -57,8 +57,8 @@ class WindowCombinations : public CombinationRows {
         if (seismicColumn()) gammaRE = m_gammaRE;
         m_writer.write(out, m_record, outcome, checks, gammaRE, extra);
         if (m_negativeM) m_record.M = -m_record.M;
-        if (m_sheet)
-            m_sheet->row({++m_columns, m_shown.fields(fields, m_layout.encoding),
+        if (m_pages.sheet)
+            m_pages.sheet->row({m_pages.next(), m_shown.fields(fields, m_layout.encoding),
                           m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, &checks,
                           std::nullopt, {}, combinations});
     }
@@ -73,7 +73,7 @@ class WindowCombinations : public CombinationRows {
         if (seismicColumn()) out.plainField({});
         for (const std::string_view text : extra) out.plainField(text);
         out.endRow();
-        if (m_sheet) sheetFaulted(fields, line, sheetFault);
+        if (m_pages.sheet) sheetFaulted(fields, line, sheetFault);
     }
 
   private:
@@ -96,7 +96,7 @@ class WindowCombinations : public CombinationRows {
             text = onLineInChinese(line, sheet::describeInChinese(*outcome.fault));
         else if (wrong)
             text = onLineInChinese(line, sheet::wrongLabelInChinese(*wrong));
-        m_sheet->row({++m_columns, m_shown.fields(fields, m_layout.encoding),
+        m_pages.sheet->row({m_pages.next(), m_shown.fields(fields, m_layout.encoding),
                       m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, nullptr,
                       std::nullopt, text});
     }
@@ -127,9 +127,8 @@ class WindowCombinations : public CombinationRows {
     }
 
     const WindowLayout& m_layout;
-    SheetWriter* m_sheet;
+    ColumnPages m_pages;
     bool m_strict;
-    std::uint64_t m_columns = 0;  // the columns written, which number the sheet's pages
     CheckedRowWriter m_writer;
     // Of the last row calculated: its texts, record, sign of M and γRE when seismic.
     InputTexts m_texts;

@@ -255,7 +255,7 @@ class Code2010Combinations : public CombinationRows {
   public:
     Code2010Combinations(const Code2010Layout& layout, const ScheduleOptions& options)
         : m_layout(layout),
-          m_sheet(options.sheet),
+          m_pages{options.sheet},
           m_lenient(options.lenient),
           m_cells(layout.encoding, kInputCount2010) {}
 
@@ -292,8 +292,8 @@ class Code2010Combinations : public CombinationRows {
         }
         for (const std::string_view text : extra) out.plainField(text);
         out.endRow();
-        if (m_sheet)
-            m_sheet->row2010({++m_columns, m_shown.fields(fields, m_layout.encoding), m_column,
+        if (m_pages.sheet)
+            m_pages.sheet->row2010({m_pages.next(), m_shown.fields(fields, m_layout.encoding), m_column,
                               m_outcome, &checks, std::nullopt, {}, combinations});
     }
 
@@ -306,7 +306,7 @@ class Code2010Combinations : public CombinationRows {
         if (seismicColumn()) out.plainField({});
         for (const std::string_view text : extra) out.plainField(text);
         out.endRow();
-        if (!m_sheet) return;
+        if (!m_pages.sheet) return;
         designRow(fields);
         std::string text(sheetFault);
         checks::RowLabels labels;
@@ -320,7 +320,7 @@ class Code2010Combinations : public CombinationRows {
                 line, code2010::describeInChinese(std::get<code2010::Fault>(m_outcome)));
         else if (wrong)
             text = onLineInChinese(line, sheet::wrongLabelInChinese(*wrong));
-        m_sheet->row2010({++m_columns, m_shown.fields(fields, m_layout.encoding), m_column,
+        m_pages.sheet->row2010({m_pages.next(), m_shown.fields(fields, m_layout.encoding), m_column,
                           m_outcome, nullptr, std::nullopt, text});
     }
 
@@ -335,9 +335,8 @@ class Code2010Combinations : public CombinationRows {
     }
 
     const Code2010Layout& m_layout;
-    SheetWriter* m_sheet;
+    ColumnPages m_pages;
     bool m_lenient;
-    std::uint64_t m_columns = 0;  // the columns written, which number the sheet's pages
     RowCells m_cells;
     ShownRow m_shown;
     code2010::Column m_column;
