@@ -60,7 +60,7 @@ class WindowCombinations : public CombinationRows {
         if (m_pages.sheet)
             m_pages.sheet->row({m_pages.next(), m_shown.fields(fields, m_layout.encoding),
                           m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, &checks,
-                          std::nullopt, {}, combinations});
+                          std::nullopt, {}, m_gammaRE, combinations});
     }
 
     void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,

@@ -24,17 +24,7 @@ namespace korvane::batch {
 namespace {
 
 enum class Option {
-    Check,
-    Sheet,
-    Bars,
-    Structure,
-    Governing,
-    Jobs,
-    Lenient,
-    Code,
-    Output,
-    Worksheet,
-    Help,
+    Check, Sheet, Bars, Structure, Governing, Jobs, Lenient, Code, Output, Worksheet, Help,
     Version
 };
 
@@ -510,13 +500,11 @@ void appendOptionList(std::string& text) {
             head += ' ';
             head += info.value;
         }
-        // A name and value that reach the description's column stand on a line of their own.
-        if (head.size() >= kHelpColumn) {
-            text += head;
-            text += '\n';
-            head.clear();
-        }
-        head.resize(kHelpColumn, ' ');
+        // A name too long for its column has its description start on the next line.
+        if (head.size() >= kHelpColumn)
+            head += '\n' + std::string(kHelpColumn, ' ');
+        else
+            head.resize(kHelpColumn, ' ');
         text += head;
         std::string_view help = info.help;
         for (bool first = true; !help.empty(); first = false) {

@@ -64,7 +64,7 @@ std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
     checks::RowLabels labels;
     if (const std::optional<checks::WrongLabel> wrong = readLabels(labelFields, fields, labels))
         return wrong;
-    rowChecks = checker.check(column, labels);
+    checker.check(column, labels, rowChecks.emplace());
     return std::nullopt;
 }
 

@@ -181,20 +181,17 @@ class Code2010Rows : public RowLoop {
             if (!m_lenient && isBlankRow(m_fields)) continue;
             const code2010::Column column = columnOf(m_layout, m_fields, m_lenient, m_cells);
             if (m_cells.faulted()) {
-                const std::string fault = m_cells.fault(in.line());
+                const std::string refused = m_cells.fault(in.line());
                 writeCarried(out, m_fields, m_layout.carried);
-                writeFaulted(out, fault);
+                writeFaulted(out, refused);
                 ++result.faulted;
                 if (m_options.check) writeEmptyCheckCells(out);
                 if (combinations) out.plainField({});
                 out.endRow();
-                if (m_options.sheet) {
-                    const std::string shown = displayText(fault, m_layout.encoding);
-                    const code2010::Outcome none = code2010::Fault{};
-                    m_options.sheet->row2010({result.rows + 1,
-                                              m_shown.fields(m_fields, m_layout.encoding), column,
-                                              none, nullptr, std::nullopt, shown});
-                }
+                if (m_options.sheet)
+                    m_options.sheet->row2010({result.rows + 1, m_fields, column,
+                                              code2010::Outcome{}, nullptr, std::nullopt,
+                                              refused});
                 if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
                 continue;
             }
@@ -231,10 +228,8 @@ class Code2010Rows : public RowLoop {
             }
             out.endRow();
             if (m_options.sheet)
-                m_options.sheet->row2010({result.rows + 1,
-                                          m_shown.fields(m_fields, m_layout.encoding), column,
-                                          outcome, m_rowChecks ? &*m_rowChecks : nullptr,
-                                          wrongLabel});
+                m_options.sheet->row2010({result.rows + 1, m_fields, column, outcome,
+                                          m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel});
             if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         }
     }
@@ -244,7 +239,6 @@ class Code2010Rows : public RowLoop {
     const ScheduleOptions& m_options;
     bool m_lenient;
     RowCells m_cells;
-    ShownRow m_shown;
     std::vector<std::string_view> m_fields;
     checks::Checker m_checker;
     std::optional<checks::ColumnChecks> m_rowChecks;
@@ -293,7 +287,7 @@ class Code2010Combinations : public CombinationRows {
         for (const std::string_view text : extra) out.plainField(text);
         out.endRow();
         if (m_pages.sheet)
-            m_pages.sheet->row2010({m_pages.next(), m_shown.fields(fields, m_layout.encoding), m_column,
+            m_pages.sheet->row2010({m_pages.next(), fields, m_column,
                               m_outcome, &checks, std::nullopt, {}, combinations});
     }
 
@@ -320,7 +314,7 @@ class Code2010Combinations : public CombinationRows {
                 line, code2010::describeInChinese(std::get<code2010::Fault>(m_outcome)));
         else if (wrong)
             text = onLineInChinese(line, sheet::wrongLabelInChinese(*wrong));
-        m_pages.sheet->row2010({m_pages.next(), m_shown.fields(fields, m_layout.encoding), m_column,
+        m_pages.sheet->row2010({m_pages.next(), fields, m_column,
                           m_outcome, nullptr, std::nullopt, text});
     }
 
@@ -338,7 +332,6 @@ class Code2010Combinations : public CombinationRows {
     ColumnPages m_pages;
     bool m_lenient;
     RowCells m_cells;
-    ShownRow m_shown;
     code2010::Column m_column;
     code2010::Outcome m_outcome = code2010::Fault{};
 };
@@ -362,11 +355,11 @@ std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader
             governingField(header.fields, read.carried, options.governing, header.line);
     auto layout = std::make_shared<const Code2010Layout>(std::move(read));
     if (options.sheet)
-        options.sheet->begin(options.source, ShownRow().fields(header.fields, header.encoding),
-                             layout->carried,
+        options.sheet->begin(options.source, header.fields, layout->carried,
                              layout->labelFields.grade == kUnset ? header.fields.size()
                                                                  : layout->labelFields.grade,
-                             options.checkOptions.barDiameters, sheet::SheetMethod::Code2010);
+                             options.checkOptions.barDiameters,
+                             sheet::SheetMethod::Code2010);
     writeCarried(out, header.fields, layout->carried);
     for (const Code2010Output& column : kCode2010Outputs) out.plainField(column.name);
     out.plainField(kFaultColumn);

@@ -95,14 +95,29 @@ WidthLayers::WidthLayers(double width, std::span<const double> diameters)
         return kx < ky || (kx == ky && x.count < y.count);
     });
     for (const BarChoice& layer : m_byArea) m_areas.push_back(layer.area);
+    if (m_areas.empty() || m_areas.back() / kBucket >= static_cast<double>(kMostBuckets)) return;
+    const auto buckets = static_cast<std::size_t>(m_areas.back() / kBucket) + 1;
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < buckets; ++k) {
+        while (first < m_areas.size() && m_areas[first] < static_cast<double>(k) * kBucket)
+            ++first;
+        m_firstOfBucket.push_back(static_cast<std::uint16_t>(first));
+    }
 }
 
 std::optional<BarChoice> WidthLayers::lightest(double required, bool strictly) const {
     if (m_byArea.empty()) return lightestLayer(m_counts, m_width, required, strictly);
     if (!std::isfinite(required)) return std::nullopt;
     const auto light = [&](double area) { return strictly ? !(area > required) : area < required; };
-    const auto found = static_cast<std::size_t>(
-        std::partition_point(m_areas.begin(), m_areas.end(), light) - m_areas.begin());
+    std::size_t found = m_areas.size();
+    if (m_firstOfBucket.empty()) {
+        found = static_cast<std::size_t>(
+            std::partition_point(m_areas.begin(), m_areas.end(), light) - m_areas.begin());
+    } else if (required <= m_areas.back()) {
+        // Every layer before the first of the bucket that holds `required` is lighter than it.
+        found = required > 0 ? m_firstOfBucket[static_cast<std::size_t>(required / kBucket)] : 0;
+        while (found < m_areas.size() && light(m_areas[found])) ++found;
+    }
     if (found == m_byArea.size()) return std::nullopt;
     return m_byArea[found];
 }

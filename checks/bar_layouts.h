@@ -64,6 +64,12 @@ class WidthLayers {
     std::vector<AllowedCounts> m_counts;
     std::vector<BarChoice> m_byArea;  // lightest first, fewer bars first on equal areas
     std::vector<double> m_areas;      // their areas, which the search reads
+    // For each kBucket mm² of area, the first layer at least that heavy: a search starts there
+    // and steps on over the few layers of its bucket. Faces of more buckets than kMostBuckets
+    // (heavier layers than 130,000 mm²) search by halving.
+    static constexpr double kBucket = 32;
+    static constexpr std::size_t kMostBuckets = 4096;
+    std::vector<std::uint16_t> m_firstOfBucket;
 };
 
 // The allowed layers of the widths seen, one set of diameters for all. A schedule has a few dozen

@@ -36,11 +36,14 @@ constexpr std::array<double, kMostDecimals + 1> kTens = [] {
 constexpr double kFastLimit = 1099511627776.0;  // 2^40
 constexpr double kHalfMargin = 1.0 / 1024;
 
-char* fastFixed(char* out, double value, int decimals) {
+// Writes the text and sets `shown` to the double it reads back as: the whole units over the power
+// of ten, both exact, divided with one rounding, as reading the decimal text rounds it.
+char* fastFixed(char* out, double value, int decimals, double& shown) {
     const double scaled = std::fabs(value) * kTens[static_cast<std::size_t>(decimals)];
     if (!(scaled < kFastLimit)) return nullptr;
     const double units = std::nearbyint(scaled);
     if (std::fabs(std::fabs(scaled - units) - 0.5) < kHalfMargin) return nullptr;
+    shown = std::copysign(units / kTens[static_cast<std::size_t>(decimals)], value);
     auto whole = static_cast<std::uint64_t>(units);
     char digits[32];
     char* d = digits + sizeof digits;
@@ -61,6 +64,14 @@ double readBack(const char* first, const char* last) {
     double value = 0;
     std::from_chars(first, last, value);
     return value;
+}
+
+// The fixed text of `value` and the double it reads back as.
+char* writeFixedShown(char* out, double value, int decimals, double& shown) {
+    if (char* end = fastFixed(out, value, decimals, shown)) return end;
+    char* const end = writeFixed(out, value, decimals);
+    shown = readBack(out, end);
+    return end;
 }
 
 // A text written into a buffer that the caller sized: the check texts of a results row are made
@@ -136,9 +147,10 @@ void forcesText(TextOut& out, double N, double Nu) {
     char* nEnd = nullptr;
     char* nuEnd = nullptr;
     for (int d = 0; d <= kMostDecimals; ++d) {
-        nEnd = writeFixed(n, kN, d);
-        nuEnd = writeFixed(nu, kNu, d);
-        if (readBack(n, nEnd) > readBack(nu, nuEnd)) break;
+        double shownN = 0, shownNu = 0;
+        nEnd = writeFixedShown(n, kN, d, shownN);
+        nuEnd = writeFixedShown(nu, kNu, d, shownNu);
+        if (shownN > shownNu) break;
     }
     out << "N " << std::string_view(n, static_cast<std::size_t>(nEnd - n)) << " kN > Nu "
         << std::string_view(nu, static_cast<std::size_t>(nuEnd - nu)) << " kN";
@@ -193,7 +205,8 @@ std::string textOf(char* (*write)(char*, const ColumnChecks&), const ColumnCheck
 }  // namespace
 
 char* writeFixed(char* out, double value, int decimals) {
-    if (char* end = fastFixed(out, value, decimals)) return end;
+    double shown = 0;
+    if (char* end = fastFixed(out, value, decimals, shown)) return end;
     const auto written =
         std::to_chars(out, out + kFixedMax, value, std::chars_format::fixed, decimals);
     if (written.ec != std::errc{}) {
@@ -206,8 +219,8 @@ char* writeFixed(char* out, double value, int decimals) {
 char* writeBeyond(char* out, double value, double limit, int decimals) {
     char* end = out;
     for (int d = decimals; d <= kMostDecimals; ++d) {
-        end = writeFixed(out, value, d);
-        const double shown = readBack(out, end);
+        double shown = 0;
+        end = writeFixedShown(out, value, d, shown);
         if (value > limit ? shown > limit : shown < limit) break;
     }
     return end;

@@ -15,14 +15,14 @@ void fail(ColumnChecks& c, Failure f) {
 }
 
 // The checks of a column that cannot be checked: the reason alone, no figures.
-ColumnChecks unfitChecks(ColumnChecks c, const Unfit& unfit) {
+void makeUnfit(ColumnChecks& c, const Unfit& unfit) {
     ColumnChecks out{};
     out.column = c.column;
     out.labels = c.labels;
     out.structure = c.structure;
     out.unfit = unfit;
     fail(out, Failure::NotCheckable);
-    return out;
+    c = out;
 }
 
 // The side bars are the smallest of the run's diameters of at least 10 mm (9.3.1), or 10 mm
@@ -150,6 +150,7 @@ std::optional<Unfit> beyondSingle(const ColumnChecks& c) {
 }
 
 
+
 // No allowed layer of As_req: the figures of As_req itself, and its failures.
 void noLayer(ColumnChecks& c) {
     fail(c, Failure::BarsDoNotFit);
@@ -235,11 +236,14 @@ void Checker::chooseLayer(ColumnChecks& c) {
 
 ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
     ColumnChecks c{};
-    if (prepare(c, column, labels)) {
-        chooseLayer(c);
-        finish(c);
-    }
+    check(column, labels, c);
     return c;
+}
+
+void Checker::check(const Column& column, const RowLabels& labels, ColumnChecks& c) {
+    if (!prepare(c, column, labels)) return;
+    chooseLayer(c);
+    finish(c);
 }
 
 ColumnChecks Checker::checkWith(const Column& column, const RowLabels& labels,
@@ -264,7 +268,7 @@ bool Checker::prepare(ColumnChecks& c, const Column& column, const RowLabels& la
     c.labels = labels;
     c.structure = m_options.structure;
     if (const std::optional<Unfit> unfit = unfitness(column)) {
-        c = unfitChecks(c, *unfit);
+        makeUnfit(c, *unfit);
         return false;
     }
 
@@ -286,7 +290,7 @@ bool Checker::prepare(ColumnChecks& c, const Column& column, const RowLabels& la
 }
 
 void Checker::finish(ColumnChecks& c) {
-    if (const std::optional<Unfit> unfit = beyondSingle(c)) c = unfitChecks(c, *unfit);
+    if (const std::optional<Unfit> unfit = beyondSingle(c)) makeUnfit(c, *unfit);
 }
 
 ColumnChecks checkColumn(const Column& column, const CheckOptions& options,

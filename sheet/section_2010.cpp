@@ -121,7 +121,7 @@ void inputs2010Table(Html& html, const code2010::Column& column, const code2010:
 }
 
 void chain2010Table(Html& html, const code2010::Design& design) {
-    html << "<table class=\"chain\"><tr><th>条文</th><th>名称</th><th>公式与代入数值</th>"
+    html << "<table class=\"chain c2010\"><tr><th>条文</th><th>名称</th><th>公式与代入数值</th>"
             "<th>结果</th><th>单位</th></tr>";
     for (const code2010::Step& step : code2010::steps(design)) {
         html << "<tr><td class=\"c\">";

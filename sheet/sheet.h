@@ -37,10 +37,10 @@ class SheetError : public std::runtime_error {
 // point, the layer it takes alone and its checks with the column's layer.
 struct SheetCombination {
     std::int64_t line;
-    double N;                                 // the design force, N
-    double M;                                 // the design moment N·η·ei, N·mm
-    std::optional<checks::BarChoice> alone;   // none when no layer passes alone
-    const checks::ColumnChecks* checks;       // with the column's layer
+    double N;                                // the design force, N
+    double M;                                // the design moment N·η·ei, N·mm
+    std::optional<checks::BarChoice> alone;  // none when no layer passes alone
+    const checks::ColumnChecks* checks;      // with the column's layer
     bool governing;
 };
 
@@ -57,6 +57,8 @@ struct SheetRow {
     // checks of the inputs refuse it, or why its column was not (--governing), naming the line
     // of the combination at fault; empty for a row handed to the calculation.
     std::string_view refused = {};
+    // γRE of a seismic combination, whose N and M the texts hold already scaled.
+    std::optional<double> gammaRE = {};
     // The combinations of the row's column, the row's own among them; none for a row alone.
     std::span<const SheetCombination> combinations = {};
 
@@ -73,14 +75,11 @@ struct SheetRow2010 {
     const code2010::Outcome& outcome;
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;
-    // Why the row was not designed, when a cell is not a number, or why its column was not
-    // (--governing), naming the line; then `outcome` is not read.
+    // Why the row was not designed, when the batch tool's reading of its cells refused it, or
+    // why its column was not (--governing), naming the line.
     std::string_view refused = {};
     // The combinations of the row's column, the row's own among them; none for a row alone.
     std::span<const SheetCombination> combinations = {};
-
-    // The fault of a row that was not designed.
-    std::string faultText() const;
 };
 
 // The method that designed the schedule's rows, which every page names.

@@ -96,7 +96,11 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
 
     m_text.clear();
     Html html(m_text);
-    html << kHeadStart << kVersion << kHeadTitle << kTitle << kHeadStyle << kStyle << kHeadEnd;
+    // The method is named in the bottom margin of every printed page, whichever section it shows.
+    html << kHeadStart << kVersion << kHeadTitle << kTitle << kHeadStyle << kStyle
+         << "@page{@bottom-right{content:\"计算方法：" << methodName(m_method)
+         << "\";font-size:7pt;color:#666}}\n"
+         << kHeadEnd;
     html << "<header><h1>" << kTitle
          << "</h1><p class=\"sub\">对称配筋矩形截面偏心受压柱的纵向钢筋计算与验算 · Korvane "
             "柱子配筋计算 版本 "
@@ -121,6 +125,8 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
     m_sheet->write(m_text);
 }
 
+// A calculation's fault in Chinese; a refused row's reason as the results file gives it, and a
+// column's fault (--governing) in place of its row's own.
 std::string SheetRow::faultText() const {
     return refused.empty() ? describeInChinese(*outcome.fault) : std::string(refused);
 }
@@ -224,6 +230,11 @@ void SheetWriter::section(const SheetRow& row) {
         return;
     }
 
+    if (row.gammaRE) {
+        html << "<p>地震组合：" << kN << "、" << kM << " 已乘 <i>γ</i><sub>RE</sub> = ";
+        html.num(*row.gammaRE) << "（11.1.6）；轴压比按未乘 <i>γ</i><sub>RE</sub> 的 " << kN
+                               << " 计（11.4.16）。</p>";
+    }
     const ColumnDesign& r = row.record;
     html << "<h3>二、偏心距与配筋计算（" << caseName(row.outcome.designCase) << "）</h3>";
     chainTable(html, r, row.outcome.designCase);
@@ -237,14 +248,14 @@ void SheetWriter::section(const SheetRow& row) {
     m_sections->write(m_text);
 }
 
-std::string SheetRow2010::faultText() const {
-    return refused.empty() ? code2010::describeInChinese(std::get<code2010::Fault>(outcome))
-                           : std::string(refused);
-}
-
 void SheetWriter::row2010(const SheetRow2010& row) {
-    const auto* design = row.refused.empty() ? std::get_if<code2010::Design>(&row.outcome)
-                                             : nullptr;
+    const auto* design =
+        row.refused.empty() ? std::get_if<code2010::Design>(&row.outcome) : nullptr;
+    const std::string fault =
+        design ? std::string()
+        : row.refused.empty()
+            ? code2010::describeInChinese(std::get<code2010::Fault>(row.outcome))
+            : std::string(row.refused);
     count(design == nullptr, row.checks);
 
     m_text.clear();
@@ -257,8 +268,7 @@ void SheetWriter::row2010(const SheetRow2010& row) {
         summaryVerdict(html, design->As, row.checks, row.wrongLabel);
     } else {
         html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(row.faultText())
-            << "</td></tr>\n";
+        html.text(fault) << "</td></tr>\n";
     }
     m_sheet->write(m_text);
 
@@ -270,8 +280,7 @@ void SheetWriter::row2010(const SheetRow2010& row) {
     inputs2010Table(html, row.column, design, grade);
     if (!design) {
         html << "<div class=\"fault\">计算中断，无计算结果与验算：";
-        html.text(row.faultText())
-            << "</div></section>\n";
+        html.text(fault) << "</div></section>\n";
         m_sections->write(m_text);
         return;
     }

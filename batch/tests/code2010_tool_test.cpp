@@ -353,8 +353,9 @@ TEST(Code2010Tool, ChecksOfTheCodesDesign) {
     EXPECT_TRUE(lines[3].ends_with("steps of 5)" + std::string(14, ','))) << lines[3];
 }
 
-// The sheet of the code's design names the code and its edition on the first page and on every
-// column's page, and sets the code's chain with its clauses.
+// The sheet of the code's design names the code and its edition on every printed page (a column
+// of the code's longer chain takes two), in each column's heading, and sets the code's chain with
+// its clauses.
 TEST(Code2010Tool, SheetNamesTheCodeOnEveryPage) {
     const std::filesystem::path sheet =
         std::filesystem::temp_directory_path() / "korvane-code2010-sheet.html";
@@ -370,8 +371,11 @@ TEST(Code2010Tool, SheetNamesTheCodeOnEveryPage) {
     for (std::size_t at = html.find("GB 50010-2010（2015年版）"); at != std::string::npos;
          at = html.find("GB 50010-2010（2015年版）", at + 1))
         ++named;
-    // The first page, and each column's heading and chain title.
-    EXPECT_EQ(named, 1u + 2 * 2) << html.substr(0, 2000);
+    // The bottom margin of every printed page, the first page, and each column's heading and
+    // chain title.
+    EXPECT_EQ(named, 2u + 2 * 2) << html.substr(0, 2000);
+    EXPECT_NE(html.find("@page{@bottom-right{content:\"计算方法：GB 50010-2010（2015年版）\""),
+              std::string::npos);
     for (const char* clause : {">6.2.1<", ">6.2.3<", ">6.2.4<", ">6.2.6<", ">6.2.7<", ">6.2.14<"})
         EXPECT_NE(html.find(clause), std::string::npos) << clause;
     EXPECT_NE(html.find("全部满足"), std::string::npos);

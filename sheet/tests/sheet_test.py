@@ -194,9 +194,13 @@ def parse_test(tool, sample):
                   f"{label}: summary {cells['verdict']}")
             continue
         if row["fault"]:
-            # "division by zero at e0" reads "计算中断：e0 处除以零".
-            quantity = row["fault"].rsplit(" at ", 1)[-1]
-            check(verdict == "ng" and words.startswith("计算中断：" + quantity + " 处"),
+            # A calculation's fault in Chinese: "division by zero at e0" reads "计算中断：e0 处除以零";
+            # a cell the tool refused as the results file says it ("line 12: N is empty").
+            if row["fault"].startswith("line "):
+                expected = "计算中断：" + row["fault"]
+            else:
+                expected = "计算中断：" + row["fault"].rsplit(" at ", 1)[-1] + " 处"
+            check(verdict == "ng" and words.startswith(expected),
                   f"{label}: summary {cells['verdict']}")
             continue
         check(cells["As"] == row["As"], f"{label}: As {cells['As']} against {row['As']}")
