@@ -121,7 +121,7 @@ class WindowCombinations : public CombinationRows {
         if (refused) return {std::move(refused), {}};
         if (seismicColumn() && isSeismic(fields[m_layout.combinationField]))
             m_gammaRE = m_seismicTexts.scale(m_texts);
-        const CalcOutcome outcome = calculate(m_record, m_texts, m_inputs);
+        const CalcOutcome outcome = calculate(m_record, m_texts);
         if (outcome.fault) m_gammaRE.reset();
         return {std::nullopt, outcome};
     }
@@ -135,7 +135,6 @@ class WindowCombinations : public CombinationRows {
     ColumnDesign m_record{};
     bool m_negativeM = false;
     std::optional<double> m_gammaRE;
-    InputMemo m_inputs;
     SeismicTexts m_seismicTexts;
     WindowCells m_cells;
     ShownRow m_shown;

@@ -14,6 +14,7 @@
 #include "html.h"
 #include "inputs_table.h"
 #include "interaction_diagram.h"
+#include "korvane_version.h"
 #include "section_2010.h"
 #include "section_sketch.h"
 #include "sheet_file.h"
@@ -31,7 +32,6 @@ constexpr std::string_view kWindowMethodName = "窗口的计算方法（偏心�
 std::string_view methodName(SheetMethod method) {
     return method == SheetMethod::Code2010 ? kCode2010Name : kWindowMethodName;
 }
-constexpr std::string_view kVersion = "1.00";
 
 // The page's head, whose title, version and style sheet go between these.
 constexpr std::string_view kHeadStart = R"(<!DOCTYPE html>
