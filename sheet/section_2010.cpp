@@ -139,7 +139,7 @@ void chain2010Table(Html& html, const code2010::Design& design) {
             tokens(html, step.working);
         }
         if (!step.remark.empty()) {
-            html << "；";
+            if (!step.left.empty() || step.figure || !step.formula.empty()) html << "；";
             tokens(html, step.remark);
         }
         html << "</td><td class=\"n\">";
