@@ -10,7 +10,7 @@ stability factor and the out-of-plane capacity (6.2.15, 4.2.3), the in-plane cap
 6.2.8, 6.2.14 below 2a's), and which failures the check text names. Prints each difference and
 exits 1 when there is one.
 
-    scripts/checks_reference.py build/release/batch/korvane-batch [ROWS]
+    scripts/test/checks_reference.py build/release/batch/korvane-batch [ROWS]
 """
 
 import csv
