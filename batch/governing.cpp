@@ -201,11 +201,10 @@ class GoverningRows : public RowLoop {
             const std::int64_t line = m_store.line(row.row);
             std::optional<ColumnFault> fault = faultOf(row, m_store, first);
             if (m_noColumn)
-                fault = ColumnFault{
-                    onLine(line, std::string(m_layout.groupName) +
-                                     " is empty: the row names no column"),
-                    onLineInChinese(line, std::string(m_layout.groupName) +
-                                              " 为空，本行不属于任何柱")};
+                fault = ColumnFault{onLine(line, std::string(m_layout.groupName) +
+                                                     " is empty: the row names no column"),
+                                    onLineInChinese(line, std::string(m_layout.groupName) +
+                                                              " 为空，本行不属于任何柱")};
             if (!fault) continue;
             const std::string lineText = std::to_string(line);
             const std::string_view extra[] = {count, lineText};
@@ -230,8 +229,8 @@ class GoverningRows : public RowLoop {
                              c.own.ok() ? c.own.bars : std::nullopt, &c.layered,
                              i == choice.governing});
         }
-        m_rows->write(out, rows[choice.governing].fields, governing.line, governing.layered,
-                      extra, shown);
+        m_rows->write(out, rows[choice.governing].fields, governing.line, governing.layered, extra,
+                      shown);
         if (!governing.layered.ok()) ++result.checkFailed;
     }
 
@@ -264,8 +263,7 @@ std::size_t governingField(const std::vector<std::string_view>& header,
                                "column mark, not an input");
 }
 
-std::unique_ptr<RowLoop> governingLoop(GroupedLayout layout,
-                                       std::unique_ptr<CombinationRows> rows,
+std::unique_ptr<RowLoop> governingLoop(GroupedLayout layout, std::unique_ptr<CombinationRows> rows,
                                        const checks::CheckOptions& options) {
     return std::make_unique<GoverningRows>(layout, std::move(rows), options);
 }
@@ -296,8 +294,10 @@ ColumnChoice chooseColumn(std::span<const std::int64_t> lines, std::span<const C
         for (std::optional<checks::BarChoice> tried = first; tried && !found;
              tried = checker.layerOf(column, tried->area, true)) {
             found = layAll(choice.combinations, tried, checker);
-            if (found) choice.bars = tried;
-            else if (anyFails(choice.combinations, checks::Failure::SteelRatio)) break;
+            if (found)
+                choice.bars = tried;
+            else if (anyFails(choice.combinations, checks::Failure::SteelRatio))
+                break;
         }
     }
     if (!found) {

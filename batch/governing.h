@@ -97,8 +97,7 @@ std::size_t governingField(const std::vector<std::string_view>& header,
 
 // The rows of a schedule read as the combinations of their columns: one loop for the whole run,
 // on one thread.
-std::unique_ptr<RowLoop> governingLoop(GroupedLayout layout,
-                                       std::unique_ptr<CombinationRows> rows,
+std::unique_ptr<RowLoop> governingLoop(GroupedLayout layout, std::unique_ptr<CombinationRows> rows,
                                        const checks::CheckOptions& options);
 
 // One column's combinations, designed and checked: the chosen layer, each combination's checks
@@ -106,7 +105,7 @@ std::unique_ptr<RowLoop> governingLoop(GroupedLayout layout,
 struct Combination {
     std::int64_t line = 0;
     CheckedRow row;
-    checks::ColumnChecks own;     // its checks alone, with the lightest layer that passes them
+    checks::ColumnChecks own;      // its checks alone, with the lightest layer that passes them
     checks::ColumnChecks layered;  // its checks with the column's layer
 };
 struct ColumnChoice {

@@ -37,7 +37,8 @@ class WindowCombinations : public CombinationRows {
         const Calculated calculated = calculateRow(fields, line);
         if (calculated.refused) return *calculated.refused;
         if (calculated.outcome.fault) return onLine(line, describe(*calculated.outcome.fault));
-        CheckedRow row{checks::columnOf(m_record), {},
+        CheckedRow row{checks::columnOf(m_record),
+                       {},
                        static_cast<double>(m_record.N) * m_record.eta * m_record.ei};
         if (m_gammaRE) row.column.N_ratio = m_seismicTexts.givenAxialForce();
         if (const std::optional<checks::WrongLabel> wrong =
@@ -58,9 +59,16 @@ class WindowCombinations : public CombinationRows {
         m_writer.write(out, m_record, outcome, checks, gammaRE, extra);
         if (m_negativeM) m_record.M = -m_record.M;
         if (m_pages.sheet)
-            m_pages.sheet->row({m_pages.next(), m_shown.fields(fields, m_layout.encoding),
-                          m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, &checks,
-                          std::nullopt, {}, m_gammaRE, combinations});
+            m_pages.sheet->row({m_pages.next(),
+                                m_shown.fields(fields, m_layout.encoding),
+                                m_shown.texts(m_texts, m_layout.inputField),
+                                m_record,
+                                outcome,
+                                &checks,
+                                std::nullopt,
+                                {},
+                                m_gammaRE,
+                                combinations});
     }
 
     void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
@@ -97,8 +105,8 @@ class WindowCombinations : public CombinationRows {
         else if (wrong)
             text = onLineInChinese(line, sheet::wrongLabelInChinese(*wrong));
         m_pages.sheet->row({m_pages.next(), m_shown.fields(fields, m_layout.encoding),
-                      m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, nullptr,
-                      std::nullopt, text});
+                            m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, nullptr,
+                            std::nullopt, text});
     }
 
     // A row read as the run reads its cells, then calculated, into the members; the refusal of

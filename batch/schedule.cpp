@@ -87,9 +87,12 @@ struct CheckCaches {
 };
 
 // The check columns of a row that has checks. As_req is the design's As whenever As governs, and
-// then takes the text the row has already written for As.
-void writeChecks(RowTail& tail, const checks::ColumnChecks& c, CheckCaches& caches,
-                 float As, std::string_view asText) {
+// then takes the text the row has already written for As. It and writeCompleted() are inlined
+// into each of their two callers, the row loop and the writer of one checked row: out of line,
+// the row loop runs 5 % more instructions.
+[[gnu::always_inline]] inline void writeChecks(RowTail& tail, const checks::ColumnChecks& c,
+                                               CheckCaches& caches, float As,
+                                               std::string_view asText) {
     std::vector<NumberCache>& numbers = caches.numbers;
     const checks::CheckFigures f = checks::figures(c);
     const std::optional<float> values[kNumericChecks] = {
@@ -140,14 +143,15 @@ void writeFaulted(RowTail& tail, const CalcOutcome& outcome, bool check) {
 
 // A completed row after its carried fields: the record's fields, the case, the empty fault and,
 // when asked for, the checks or the error of a wrong grade.
-void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome& outcome,
-                    std::vector<NumberCache>& numbers, bool check,
-                    const std::optional<checks::ColumnChecks>& rowChecks,
-                    std::optional<checks::WrongLabel> wrongLabel, CheckCaches& checkCaches) {
+[[gnu::always_inline]] inline void writeCompleted(
+    RowTail& tail, const ColumnDesign& record, const CalcOutcome& outcome,
+    std::vector<NumberCache>& numbers, bool check,
+    const std::optional<checks::ColumnChecks>& rowChecks,
+    std::optional<checks::WrongLabel> wrongLabel, CheckCaches& checkCaches) {
     // Unrolled, so that each column's branches (a hit or not, a field written or not) have
     // places of their own in the code and are predicted column by column.
     std::string_view asText;
-    [&]<std::size_t... i>(std::index_sequence<i...>) {
+    [&]<std::size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
         (writeField<i>(tail, numbers[i], record, outcome.designCase, asText), ...);
     }
     (std::make_index_sequence<kFields.size()>());

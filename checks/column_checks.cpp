@@ -240,30 +240,10 @@ ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
     return c;
 }
 
-void Checker::check(const Column& column, const RowLabels& labels, ColumnChecks& c) {
-    if (!prepare(c, column, labels)) return;
-    chooseLayer(c);
-    finish(c);
-}
-
-ColumnChecks Checker::checkWith(const Column& column, const RowLabels& labels,
-                                const std::optional<BarChoice>& bars) {
-    ColumnChecks c{};
-    if (prepare(c, column, labels)) {
-        if (bars)
-            takeLayer(c, *bars, trial(c, bars->area));
-        else
-            noLayer(c);
-        finish(c);
-    }
-    return c;
-}
-
-std::optional<BarChoice> Checker::layerOf(const Column& column, double area, bool strictly) {
-    return m_layouts.forWidth(column.b - 2 * column.a_s).lightest(area, strictly);
-}
-
-bool Checker::prepare(ColumnChecks& c, const Column& column, const RowLabels& labels) const {
+// Inlined into check() and checkWith(), so that a row's checks make no more calls than they did
+// as one function.
+[[gnu::always_inline]] inline bool Checker::prepare(ColumnChecks& c, const Column& column,
+                                                  const RowLabels& labels) const {
     c.column = column;
     c.labels = labels;
     c.structure = m_options.structure;
@@ -289,9 +269,33 @@ bool Checker::prepare(ColumnChecks& c, const Column& column, const RowLabels& la
     return true;
 }
 
-void Checker::finish(ColumnChecks& c) {
+[[gnu::always_inline]] inline void Checker::finish(ColumnChecks& c) {
     if (const std::optional<Unfit> unfit = beyondSingle(c)) makeUnfit(c, *unfit);
 }
+
+void Checker::check(const Column& column, const RowLabels& labels, ColumnChecks& c) {
+    if (!prepare(c, column, labels)) return;
+    chooseLayer(c);
+    finish(c);
+}
+
+ColumnChecks Checker::checkWith(const Column& column, const RowLabels& labels,
+                                const std::optional<BarChoice>& bars) {
+    ColumnChecks c{};
+    if (prepare(c, column, labels)) {
+        if (bars)
+            takeLayer(c, *bars, trial(c, bars->area));
+        else
+            noLayer(c);
+        finish(c);
+    }
+    return c;
+}
+
+std::optional<BarChoice> Checker::layerOf(const Column& column, double area, bool strictly) {
+    return m_layouts.forWidth(column.b - 2 * column.a_s).lightest(area, strictly);
+}
+
 
 ColumnChecks checkColumn(const Column& column, const CheckOptions& options,
                          const RowLabels& labels) {

@@ -90,9 +90,11 @@ TEST_P(GoverningChoice, LightestLayerThatPassesEachCombinationAlone) {
     for (auto layer = checker.layerOf(rows[0].column, required);
          layer && layer->area < choice.bars->area;
          layer = checker.layerOf(rows[0].column, layer->area, true))
-        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const CheckedRow& row) {
-            return !checker.checkWith(row.column, row.labels, layer).ok();
-        })) << layer->count << " bars of " << layer->diameter;
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                [&](const CheckedRow& row) {
+                                    return !checker.checkWith(row.column, row.labels, layer).ok();
+                                }))
+            << layer->count << " bars of " << layer->diameter;
     EXPECT_EQ(choice.governing, c.governing);
 }
 
@@ -180,9 +182,9 @@ class GoverningAgainstAlone : public testing::TestWithParam<AloneCase> {};
 // count and the governing line after it; its bars are at least those of each combination alone.
 TEST_P(GoverningAgainstAlone, EachColumnIsItsGoverningCombinationDesignedAlone) {
     const AloneCase& c = GetParam();
-    const std::vector<std::string> method =
-        c.schedule.find("M2") != std::string::npos ? std::vector<std::string>{"--code", "2010"}
-                                                   : std::vector<std::string>{};
+    const std::vector<std::string> method = c.schedule.find("M2") != std::string::npos
+                                                ? std::vector<std::string>{"--code", "2010"}
+                                                : std::vector<std::string>{};
     std::vector<std::string> aloneArgs = method, governedArgs = method;
     aloneArgs.push_back("--check");
     governedArgs.insert(governedArgs.end(), {"--governing", "mark"});
@@ -277,9 +279,9 @@ TEST(GoverningTool, SheetShowsEachColumnOnceWithItsCombinations) {
     rows.push_back(scheduleRow("C4", "3000", "300"));
     rows.push_back(scheduleRow("C4", "3000", "300", ",4.2,450,600,14.3,300,35,0.0033,200000,0.55"));
     const std::filesystem::path sheet = korvane::batch::test::scratchPath("combinations.html");
-    const ToolRun run = runTool({"--governing", "mark", "--sheet",
-                                 korvane::batch::test::utf8FromPath(sheet)},
-                                schedule(rows));
+    const ToolRun run =
+        runTool({"--governing", "mark", "--sheet", korvane::batch::test::utf8FromPath(sheet)},
+                schedule(rows));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, runTool({"--governing", "mark"}, schedule(rows)).out);
     const std::string html = korvane::batch::test::slurp(sheet);
@@ -348,15 +350,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: b differs from that of line 2; the combinations of a column share its "
                   "section and materials",
                   "2,3"},
-        FaultCase{"no_mark", {scheduleRow(" ", "3000", "300")},
-                  "line 2: mark is empty: the row names no column", "1,2"}),
+        FaultCase{"no_mark",
+                  {scheduleRow(" ", "3000", "300")},
+                  "line 2: mark is empty: the row names no column",
+                  "1,2"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A wrong seismic grade stops the choice of the bars like a fault.
 TEST(GoverningTool, WrongLabelFaultsTheColumn) {
-    const ToolRun run = runTool({"--governing", "mark"},
-                                "seismic_grade," + kHeader + "\n3," + scheduleRow("C1", "3000", "300") +
-                                    "7," + scheduleRow("C1", "2000", "300"));
+    const ToolRun run =
+        runTool({"--governing", "mark"}, "seismic_grade," + kHeader + "\n3," +
+                                             scheduleRow("C1", "3000", "300") + "7," +
+                                             scheduleRow("C1", "2000", "300"));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find(",line 3: seismic_grade must be 1 to 4 or empty,"), std::string::npos)
         << run.out;
@@ -372,7 +377,8 @@ TEST(GoverningTool, BlankRowsAndTheLenientReading) {
     const ToolRun lenient = runTool({"--governing", "mark", "--lenient"}, input);
     EXPECT_NE(lenient.out.find(",line 4: division by zero at e0,"), std::string::npos)
         << lenient.out;
-    EXPECT_NE(lenient.out.find("line 3: mark is empty: the row names no column"), std::string::npos) << lenient.out;
+    EXPECT_NE(lenient.out.find("line 3: mark is empty: the row names no column"), std::string::npos)
+        << lenient.out;
 }
 
 // What the header or the options cannot give: the column to group by, given once.
@@ -385,7 +391,8 @@ TEST(GoverningTool, HeaderAndOptionErrors) {
         {{"--governing", "column"}, schedule(kRows), "the header has no column column"},
         {{"--governing", "N"}, schedule(kRows), "the header has no column N"},
         {{"--governing"}, schedule(kRows), "--governing needs the name of a column"},
-        {{"--governing", "mark", "--governing", "mark"}, schedule(kRows),
+        {{"--governing", "mark", "--governing", "mark"},
+         schedule(kRows),
          "one --governing column at a time"},
     };
     for (const auto& c : cases) {
