@@ -297,6 +297,25 @@ TEST(GoverningTool, SheetShowsEachColumnOnceWithItsCombinations) {
     EXPECT_NE(html.find("验算满足 3，不满足 0，计算中断 1"), std::string::npos);
 }
 
+// By the code's method too: a refused cell of one combination faults its column naming the line,
+// and the sheet has a page a column with its combinations.
+TEST(GoverningTool, CodeMethodFaultsAndSheet) {
+    std::string input = byCode2010();
+    input += "C4,3000,300,,4.2,400,600,35,C30,HRB400\nC4,,300,,4.2,400,600,35,C30,HRB400\n";
+    const std::filesystem::path sheet = korvane::batch::test::scratchPath("code2010.html");
+    const ToolRun run = runTool({"--code", "2010", "--governing", "mark", "--sheet",
+                                 korvane::batch::test::utf8FromPath(sheet)},
+                                input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("\nC4,,,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(",line 11: N is empty,"), std::string::npos) << run.out;
+    const std::string html = korvane::batch::test::slurp(sheet);
+    std::filesystem::remove(sheet);
+    EXPECT_EQ(occurrences(html, "<section class=\"col\""), 4u);
+    EXPECT_EQ(occurrences(html, "<h3>荷载组合</h3>"), 3u);
+    EXPECT_NE(html.find("line 11: N is empty"), std::string::npos);
+}
+
 struct FaultCase {
     const char* name;
     std::vector<std::string> rows;
