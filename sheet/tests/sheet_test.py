@@ -188,11 +188,6 @@ def parse_test(tool, sample):
     for i, (row, cells) in enumerate(zip(results, summary)):
         label = f"row {i + 1} ({row['column']})"
         verdict, words = cells["verdict"]
-        if row["fault"].startswith("line "):
-            # A cell that is not read is named as the results file names it.
-            check(cells["verdict"] == ("ng", "计算中断：" + row["fault"]),
-                  f"{label}: summary {cells['verdict']}")
-            continue
         if row["fault"]:
             # A calculation's fault in Chinese: "division by zero at e0" reads "计算中断：e0 处除以零";
             # a cell the tool refused as the results file says it ("line 12: N is empty").
