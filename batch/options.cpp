@@ -30,6 +30,7 @@ enum class Option {
     Project,
     Bars,
     Structure,
+    Governing,
     Jobs,
     Lenient,
     Code,
@@ -80,6 +81,15 @@ constexpr OptionInfo kOptions[] = {
      "the structural system for the seismic checks: frame (a frame structure,\n"
      "the default) or other (frames of frame-shear wall, frame-core tube and\n"
      "tube-in-tube structures)"},
+    {Option::Governing, "--governing", "COLUMN", "COLUMN", "the name of a column",
+     "the rows with the same text in the carried column COLUMN (the column\n"
+     "mark, say) are the load combinations of one column, anywhere in the\n"
+     "schedule: one layer of bars, the lightest that passes every check of\n"
+     "every combination, and one row a column, that of the governing\n"
+     "combination, with the checks (--check is implied), then combinations\n"
+     "(their count) and governing (its line). A fault of one combination\n"
+     "faults its column's row, naming the line. The sheet has a page a\n"
+     "column, with all its combinations."},
     {Option::Jobs, "--jobs", "N", "N", "a number of threads",
      "calculate on N threads (default: one a processor core available);\n"
      "the output is the same, row for row, as with --jobs 1"},
@@ -241,6 +251,12 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.structure = readStructure(value->text);
             if (!run.structure)
                 return UsageError{"--structure takes frame or other; not '" + value->text + "'"};
+            return std::nullopt;
+        case Option::Governing:
+            if (run.governing) return UsageError{"one --governing column at a time"};
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.governing = value->text;
+            run.check = true;
             return std::nullopt;
         case Option::Jobs:
             if (!value) return missingValue(*given.info);

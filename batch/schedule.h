@@ -49,6 +49,9 @@ struct ScheduleOptions {
                                         // position are each row's own
     SheetWriter* sheet = nullptr;       // also write each row into this calculation sheet
     std::string_view source;            // the schedule's name, for the sheet
+    // The carried column whose rows with the same text are the load combinations of one column,
+    // of which the output has one row (governing.h); empty for a row of output a row of input.
+    std::string_view governing;
     // Reads the cells as the window reads its boxes, as the tool did before it read them
     // strictly (cell_reading.h): every row calculated, blank ones too, without the tool's own
     // checks of N and M.

@@ -16,6 +16,8 @@ constexpr std::string_view kNotDrawn = "<p class=\"na\">相关曲线无法绘制
 // The names of the marked points, on the drawing and in the table of points.
 constexpr std::string_view kBalancedPoint = "界限点";
 constexpr std::string_view kDesignPoint = "设计点";
+// A combination's point is labelled by its line in the schedule: "行 7".
+constexpr std::string_view kLinePrefix = "行 ";
 // The line of the out-of-plane capacity, before its symbol.
 constexpr std::string_view kOutOfPlane = "平面外 ";
 
@@ -44,6 +46,12 @@ std::optional<Plot> plotOf(const Interaction& d, const checks::ColumnChecks& c) 
         m1 = std::max(m1, curve[i].m);
         n0 = std::min(n0, curve[i].n);
         n1 = std::max(n1, curve[i].n);
+    }
+    for (const CombinationPoint& other : d.others) {
+        m0 = std::min(m0, other.p.m);
+        m1 = std::max(m1, other.p.m);
+        n0 = std::min(n0, other.p.n);
+        n1 = std::max(n1, other.p.n);
     }
     if (c.Nu) n1 = std::max(n1, *c.Nu / 1e3);
     if (!std::isfinite(m0 + m1 + n0 + n1) || !(m1 > m0) || !(n1 > n0)) return std::nullopt;
@@ -186,6 +194,14 @@ void markedPoints(Html& html, const Plot& p, const Interaction& d) {
             html.num(d.capacity.n) << " kN";
         });
     }
+    for (const CombinationPoint& other : d.others) {
+        const double ox = p.x(other.p.m), oy = p.y(other.p.n);
+        rectAt(html, ox - 2.6, oy - 2.6, 5.2, 5.2) << " class=\"other\"/>";
+        label(html, ox, oy + 4, "design", [&] {
+            html << kLinePrefix;
+            html.whole(static_cast<std::uint64_t>(other.line));
+        });
+    }
     const double x = p.x(d.design.m), y = p.y(d.design.n);
     rectAt(html, x - 3.2, y - 3.2, 6.4, 6.4) << " class=\"design\"/>";
     label(html, x, y + 13, "design", [&] { html << kDesignPoint; });
@@ -231,8 +247,11 @@ void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnCh
     html << "</svg><figcaption><span class=\"curve\">——</span> 每侧 " << barsText(*c.bars)
          << " 的承载力（弯矩对形心）；● " << kBalancedPoint << " " << kXi << " = " << kZetaB
          << "；<span class=\"design\">■</span> " << kDesignPoint << " (" << kN << kTimes << kEta
-         << kTimes << kEi << ", " << kN << ")；○ 沿设计偏心距的承载力；- - " << kOutOfPlane << kNu
-         << "</figcaption>";
+         << kTimes << kEi << ", " << kN << ")；○ 沿设计偏心距的承载力；- - " << kOutOfPlane << kNu;
+    if (!d.others.empty())
+        html << "；<span class=\"design\">□</span> 本柱其他荷载组合（" << kLinePrefix
+             << "为柱表行号）";
+    html << "</figcaption>";
 }
 
 void interactionPoints(Html& html, const Interaction& d, const checks::ColumnChecks& c) {

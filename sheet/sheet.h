@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +33,17 @@ class SheetError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A load combination of a column shown on the column's page (--governing): its line, its design
+// point, the layer it takes alone and its checks with the column's layer.
+struct SheetCombination {
+    std::int64_t line;
+    double N;                                // the design force, N
+    double M;                                // the design moment N·η·ei, N·mm
+    std::optional<checks::BarChoice> alone;  // none when no layer passes alone
+    const checks::ColumnChecks* checks;      // with the column's layer
+    bool governing;
+};
+
 // One row of the schedule as the sheet shows it.
 struct SheetRow {
     std::uint64_t number;                         // 1 for the first row after the header
@@ -42,10 +54,13 @@ struct SheetRow {
     const checks::ColumnChecks* checks;            // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;  // the seismic grade or position is wrong
     // Why the row was not calculated, when a cell is not a number or the batch tool's own
-    // checks of the inputs refuse it; empty for a row handed to the calculation.
+    // checks of the inputs refuse it, or why its column was not (--governing), naming the line
+    // of the combination at fault; empty for a row handed to the calculation.
     std::string_view refused = {};
     // γRE of a seismic combination, whose N and M the texts hold already scaled.
     std::optional<double> gammaRE = {};
+    // The combinations of the row's column, the row's own among them; none for a row alone.
+    std::span<const SheetCombination> combinations = {};
 
     bool faulted() const { return outcome.fault || !refused.empty(); }
     // The fault of a faulted row.
@@ -68,8 +83,11 @@ struct SheetRow2010 {
     const code2010::Outcome& outcome;
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;
-    // Why the row was not designed, when the batch tool's reading of its cells refused it.
+    // Why the row was not designed, when the batch tool's reading of its cells refused it, or
+    // why its column was not (--governing), naming the line.
     std::string_view refused = {};
+    // The combinations of the row's column, the row's own among them; none for a row alone.
+    std::span<const SheetCombination> combinations = {};
 };
 
 // The method that designed the schedule's rows, which every page names.

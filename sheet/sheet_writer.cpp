@@ -12,6 +12,7 @@
 #include "chain_table.h"
 #include "check_texts.h"
 #include "checks_table.h"
+#include "combinations_table.h"
 #include "html.h"
 #include "inputs_table.h"
 #include "interaction_diagram.h"
@@ -68,9 +69,15 @@ constexpr std::string_view kPageEnd = R"(<footer id="end"></footer>
 </html>
 )";
 
-// The section sketch and the N–M diagram with its points; `checked` when the row has checks.
-void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, bool checked) {
-    const std::optional<Interaction> interaction = interactionOf(r, c);
+// The section sketch and the N–M diagram with its points and the column's other combinations;
+// `checked` when the row has checks.
+void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, bool checked,
+              std::span<const SheetCombination> combinations) {
+    std::optional<Interaction> interaction = interactionOf(r, c);
+    std::vector<CombinationPoint> others;
+    for (const SheetCombination& other : combinations)
+        if (!other.governing) others.push_back({{other.M / 1e6, other.N / 1e3}, other.line});
+    if (interaction) interaction->others = others;
     html << "<div class=\"two\"><figure class=\"sketch\"><h3>四、截面配筋示意</h3>";
     sectionSketch(html, r, c);
     html << "</figure><figure class=\"nm\"><h3>五、" << kN << "–" << kM << " 相关曲线</h3>";
@@ -169,9 +176,10 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
     m_sheet->write(m_text);
 }
 
-// A calculation's fault in Chinese; a refused row's reason as the results file gives it.
+// A calculation's fault in Chinese; a refused row's reason as the results file gives it, and a
+// column's fault (--governing) in place of its row's own.
 std::string SheetRow::faultText() const {
-    return outcome.fault ? describeInChinese(*outcome.fault) : std::string(refused);
+    return refused.empty() ? describeInChinese(*outcome.fault) : std::string(refused);
 }
 
 void SheetWriter::count(bool faulted, const checks::ColumnChecks* checks) {
@@ -296,7 +304,9 @@ void SheetWriter::section(const SheetRow& row) {
 
     static const checks::ColumnChecks kNoChecks{};
     checksPart(html, row.checks, row.wrongLabel);
-    drawings(html, r, row.checks ? *row.checks : kNoChecks, row.checks != nullptr);
+    if (row.checks && !row.combinations.empty()) combinationsTable(html, row.combinations);
+    drawings(html, r, row.checks ? *row.checks : kNoChecks, row.checks != nullptr,
+             row.combinations);
     html << "</section>\n";
     m_sections->write(m_text);
 }
@@ -341,6 +351,7 @@ void SheetWriter::row2010(const SheetRow2010& row) {
          << "）</h3>";
     chain2010Table(html, *design);
     checksPart(html, row.checks, row.wrongLabel);
+    if (row.checks && !row.combinations.empty()) combinationsTable(html, row.combinations);
     // The drawings read the section and the axial force's place, ei from the centroid.
     ColumnDesign drawn{};
     drawn.N = static_cast<float>(design->N);
@@ -351,7 +362,8 @@ void SheetWriter::row2010(const SheetRow2010& row) {
     drawn.eta = 1;
     drawn.ei = static_cast<float>(design->ei);
     static const checks::ColumnChecks kNoChecks{};
-    drawings(html, drawn, row.checks ? *row.checks : kNoChecks, row.checks != nullptr);
+    drawings(html, drawn, row.checks ? *row.checks : kNoChecks, row.checks != nullptr,
+             row.combinations);
     html << "</section>\n";
     m_sections->write(m_text);
 }

@@ -323,8 +323,8 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: korvane-batch [--check] [--sheet SHEET.html] [--title TEXT] "
-                             "[--project TEXT] [--bars LIST] [--structure KIND] [--jobs N] "
-                             "[--lenient] [--code YEAR] [FILE]\n",
+                             "[--project TEXT] [--bars LIST] [--structure KIND] "
+                             "[--governing COLUMN] [--jobs N] [--lenient] [--code YEAR] [FILE]\n",
                              0),
               0u);
     EXPECT_NE(
