@@ -47,16 +47,24 @@ bool readPosition(std::string_view text, checks::Position& position) {
     return false;
 }
 
-std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
-                                           const std::vector<std::string_view>& fields,
-                                           const checks::Column& column, checks::Checker& checker,
-                                           std::optional<checks::ColumnChecks>& rowChecks) {
-    checks::RowLabels labels;
+std::optional<checks::WrongLabel> readLabels(LabelFields labelFields,
+                                             const std::vector<std::string_view>& fields,
+                                             checks::RowLabels& labels) {
     if (labelFields.grade != kUnset && !readGrade(fields[labelFields.grade], labels.seismicGrade))
         return checks::WrongLabel::SeismicGrade;
     if (labelFields.position != kUnset &&
         !readPosition(fields[labelFields.position], labels.position))
         return checks::WrongLabel::Position;
+    return std::nullopt;
+}
+
+std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
+                                           const std::vector<std::string_view>& fields,
+                                           const checks::Column& column, checks::Checker& checker,
+                                           std::optional<checks::ColumnChecks>& rowChecks) {
+    checks::RowLabels labels;
+    if (const std::optional<checks::WrongLabel> wrong = readLabels(labelFields, fields, labels))
+        return wrong;
     checker.check(column, labels, rowChecks.emplace());
     return std::nullopt;
 }

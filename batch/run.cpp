@@ -100,15 +100,15 @@ Result<Output> openOutput(const std::optional<sys::Argument>& path, const Input&
 
 // The sheet, when one is asked for, is created before any row is read, so that a name that cannot
 // be written stops the run before it starts. None asked for gives no writer.
-Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argument>& path,
-                                                 const Input& input) {
+Result<std::unique_ptr<SheetWriter>> createSheet(const RunOptions& run, const Input& input) {
+    const std::optional<sys::Argument>& path = run.sheet;
     if (!path) return std::unique_ptr<SheetWriter>();
     // Creating the sheet empties its file: never the schedule about to be read.
     if (sys::namesFileOf(*path, input.fd))
         return Failure{"the sheet " + path->text + " is the schedule " + input.name +
                        "; name another file for the sheet"};
     try {
-        return std::make_unique<SheetWriter>(*path);
+        return std::make_unique<SheetWriter>(*path, TitleBlock{run.title, run.project});
     } catch (const SheetError& e) {
         return Failure{std::string("cannot write the sheet ") + e.what()};
     }
@@ -132,6 +132,7 @@ ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, Sheet
     if (run.structure) options.checkOptions.structure = *run.structure;
     options.sheet = sheet;
     options.source = input.name;
+    if (run.governing) options.governing = *run.governing;
     return options;
 }
 
@@ -151,8 +152,9 @@ struct RowsOutcome {
 // The rows on one thread or several, with the progress line; throws what the rows throw.
 ScheduleResult calculate(csv::Reader& reader, csv::ByteSource& source, csv::Writer& writer,
                          const ScheduleOptions& options, unsigned jobs, Progress& progress) {
-    // The sheet is written by one thread, in order: it takes the rows one by one.
-    if (jobs == 1 || options.sheet)
+    // The sheet is written by one thread, in order: it takes the rows one by one. A column's
+    // combinations may stand anywhere in the schedule, so they are chosen on one thread too.
+    if (jobs == 1 || options.sheet || !options.governing.empty())
         return runSchedule(reader, writer, options, [&](std::uint64_t rows) {
             progress.update(rows, reader.bytesConsumed());
         });
@@ -223,7 +225,7 @@ int runBatch(const RunOptions& run) {
     if (!input.ok()) return failWith(input.message());
     Result<Output> output = openOutput(run.output, *input);
     if (!output.ok()) return failWith(output.message());
-    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run.sheet, *input);
+    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run, *input);
     if (!sheet.ok()) return failWith(sheet.message());
 
     const ScheduleOptions options =

@@ -56,12 +56,16 @@ struct ScheduleOptions {
                                         // position are each row's own
     SheetWriter* sheet = nullptr;       // also write each row into this calculation sheet
     std::string_view source;            // the schedule's name, for the sheet
+    // The carried column whose rows with the same text are the load combinations of one column,
+    // of which the output has one row (governing.h); empty for a row of output a row of input.
+    std::string_view governing;
     // Reads the cells as the window reads its boxes, as the tool did before it read them
     // strictly (cell_reading.h): every row calculated, blank ones too, without the tool's own
     // checks of N and M.
     bool lenient = false;
     // With the checks, each row ends in its verdict in Chinese, kChineseCheckColumn, for a
-    // workbook of the results to place after the check column.
+    // workbook of the results to place after the check column; not with `governing`, whose
+    // columns give none yet.
     bool chineseVerdicts = false;
     // Told the schedule's encoding once it is judged, before the output's header is written.
     std::function<void(TextEncoding)> encodingFound;

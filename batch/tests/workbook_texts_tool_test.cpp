@@ -152,6 +152,24 @@ TEST(ResultsWorkbook, ChineseVerdictsAreTheSheets) {
     std::filesystem::remove(sheet);
 }
 
+// A column's combinations give no verdicts in Chinese yet: their workbook is the CSV's rows.
+TEST(ResultsWorkbook, GoverningColumnsWithoutVerdicts) {
+    const std::string schedule =
+        "column,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b\n"
+        "C1,3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
+        "C1,2000,400,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
+        "C2,abc,400,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n";
+    const ToolRun csv = runTool({"--check", "--governing", "column", "-"}, schedule);
+    const auto workbook = scratchPath("governing.xlsx");
+    runTool({"--check", "--governing", "column", "-o", utf8FromPath(workbook), "-"}, schedule);
+    const Rows rows = workbookRows(workbook);
+    const Rows want = records(csv.out);
+    ASSERT_EQ(rows.size(), want.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        EXPECT_TRUE(sameRow(rows[r], want[r])) << "row " << r;
+    std::filesystem::remove(workbook);
+}
+
 // A schedule saved by Excel on Chinese Windows: its CSV results keep its GBK bytes, its workbook
 // shows them as UTF-8, the faults that quote a cell and the verdicts too.
 TEST(ResultsWorkbook, GbkScheduleTextsInUtf8) {
