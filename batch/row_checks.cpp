@@ -95,9 +95,9 @@ void writeEmptyCheckCells(csv::Writer& out) {
     for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
 }
 
-void writeChineseVerdict(csv::Writer& out, const std::optional<checks::ColumnChecks>& checks,
+void writeChineseVerdict(csv::Writer& out, const checks::ColumnChecks* checks,
                          std::optional<checks::WrongLabel> wrongLabel, std::string_view fault) {
-    out.field(checks::verdictInChinese(checks ? &*checks : nullptr, wrongLabel, fault));
+    out.field(checks::verdictInChinese(checks, wrongLabel, fault));
 }
 
 }  // namespace korvane::batch

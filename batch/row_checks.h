@@ -51,7 +51,7 @@ void writeEmptyCheckCells(csv::Writer& out);
 
 // A row's verdict in Chinese as its last field, kChineseCheckColumn: for a faulted row its
 // `fault` in Chinese where the sheet gives it so, else its checks or its wrong label.
-void writeChineseVerdict(csv::Writer& out, const std::optional<checks::ColumnChecks>& checks,
+void writeChineseVerdict(csv::Writer& out, const checks::ColumnChecks* checks,
                          std::optional<checks::WrongLabel> wrongLabel, std::string_view fault);
 
 }  // namespace korvane::batch

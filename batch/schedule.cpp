@@ -258,7 +258,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                 const std::string shownFault = verdicts || options.sheet
                                                    ? displayText(*refused, layout.encoding)
                                                    : std::string();
-                if (verdicts) writeChineseVerdict(out, std::nullopt, std::nullopt, shownFault);
+                if (verdicts) writeChineseVerdict(out, nullptr, std::nullopt, shownFault);
                 out.endRow();
                 ++result.faulted;
                 if (options.sheet) {
@@ -310,7 +310,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
         if (combinations) writeGammaRE(tail, gammaRE);
         if (verdicts) {
             out.continueRow(tail.at());
-            writeChineseVerdict(out, rowChecks, wrongLabel,
+            writeChineseVerdict(out, rowChecks ? &*rowChecks : nullptr, wrongLabel,
                                 outcome.fault ? describeInChinese(*outcome.fault) : "");
             out.endRow();
         } else {
@@ -362,7 +362,7 @@ void CheckedRowWriter::write(csv::Writer& out, const ColumnDesign& record,
         tail.separate();
         tail.text(text);
     }
-    out.finishRow(tail.finish());
+    out.continueRow(tail.at());
 }
 
 std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& header,
@@ -390,10 +390,8 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& 
     if (layout->groupField != kUnset) {
         out.plainField(kCombinationsColumn);
         out.plainField(kGoverningColumn);
-    } else if (options.check && options.chineseVerdicts) {
-        // A column's combinations give no verdicts in Chinese yet.
-        out.plainField(kChineseCheckColumn);
     }
+    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
     out.endRow();
     return layout;
 }

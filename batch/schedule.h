@@ -64,8 +64,7 @@ struct ScheduleOptions {
     // checks of N and M.
     bool lenient = false;
     // With the checks, each row ends in its verdict in Chinese, kChineseCheckColumn, for a
-    // workbook of the results to place after the check column; not with `governing`, whose
-    // columns give none yet.
+    // workbook of the results to place after the check column.
     bool chineseVerdicts = false;
     // Told the schedule's encoding once it is judged, before the output's header is written.
     std::function<void(TextEncoding)> encodingFound;

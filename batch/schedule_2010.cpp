@@ -189,7 +189,7 @@ class Code2010Rows : public RowLoop {
                 if (m_options.check) writeEmptyCheckCells(out);
                 if (combinations) out.plainField({});
                 if (m_verdicts)
-                    writeChineseVerdict(out, std::nullopt, std::nullopt,
+                    writeChineseVerdict(out, nullptr, std::nullopt,
                                         displayText(refused, m_layout.encoding));
                 out.endRow();
                 if (m_options.sheet)
@@ -232,7 +232,7 @@ class Code2010Rows : public RowLoop {
             }
             if (m_verdicts)
                 writeChineseVerdict(
-                    out, m_rowChecks, wrongLabel,
+                    out, m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel,
                     design ? "" : code2010::describeInChinese(std::get<code2010::Fault>(outcome)));
             out.endRow();
             if (m_options.sheet)
@@ -258,7 +258,7 @@ class Code2010Combinations : public CombinationRows {
   public:
     Code2010Combinations(const Code2010Layout& layout, const ScheduleOptions& options)
         : m_layout(layout),
-          m_pages{options.sheet},
+          m_pages{options.sheet, options.check && options.chineseVerdicts},
           m_lenient(options.lenient),
           m_cells(layout.encoding, kInputCount2010) {}
 
@@ -294,6 +294,7 @@ class Code2010Combinations : public CombinationRows {
                 out.plainField({});
         }
         for (const std::string_view text : extra) out.plainField(text);
+        if (m_pages.verdicts) writeChineseVerdict(out, &checks, std::nullopt, {});
         out.endRow();
         if (m_pages.sheet)
             m_pages.sheet->row2010({m_pages.next(), fields, m_column,
@@ -308,8 +309,10 @@ class Code2010Combinations : public CombinationRows {
         writeEmptyCheckCells(out);
         if (seismicColumn()) out.plainField({});
         for (const std::string_view text : extra) out.plainField(text);
-        out.endRow();
-        if (!m_pages.sheet) return;
+        if (!m_pages.sheet && !m_pages.verdicts) {
+            out.endRow();
+            return;
+        }
         designRow(fields);
         std::string text(sheetFault);
         checks::RowLabels labels;
@@ -323,8 +326,11 @@ class Code2010Combinations : public CombinationRows {
                 line, code2010::describeInChinese(std::get<code2010::Fault>(m_outcome)));
         else if (wrong)
             text = onLineInChinese(line, checks::wrongLabelInChinese(*wrong));
-        m_pages.sheet->row2010({m_pages.next(), fields, m_column,
-                          m_outcome, nullptr, std::nullopt, text});
+        if (m_pages.verdicts) writeChineseVerdict(out, nullptr, std::nullopt, text);
+        out.endRow();
+        if (m_pages.sheet)
+            m_pages.sheet->row2010({m_pages.next(), fields, m_column, m_outcome, nullptr,
+                                    std::nullopt, text});
     }
 
   private:
@@ -378,10 +384,8 @@ std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader
     if (layout->groupField != kUnset) {
         out.plainField(kCombinationsColumn);
         out.plainField(kGoverningColumn);
-    } else if (options.check && options.chineseVerdicts) {
-        // A column's combinations give no verdicts in Chinese yet.
-        out.plainField(kChineseCheckColumn);
     }
+    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
     out.endRow();
     return layout;
 }

@@ -1,6 +1,6 @@
 // The texts of a results workbook: each row's verdict in Chinese in check_zh, the very text of the
 // calculation sheet's summary for the row, in both design methods; the CSV results without it;
-// and a GBK schedule's texts in UTF-8.
+// a column's combinations too; and a GBK schedule's texts in UTF-8.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +108,23 @@ const VerdictCase kVerdictCases[] = {
      "C4,,abc,300,,4.2,400,600,35,C30,HRB335\n"
      "C5,,-5,300,,4.2,400,600,35,C30,HRB335\n",
      {"全部满足", "抗震等级应为 1 至 4 或空", "计算中断：N 应大于 0（受压为正）"}},
+    // A column's combinations: the governing one's verdict, or the fault of the column.
+    {"window's combinations",
+     {"--governing", "column"},
+     "column,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b\n"
+     "C1,3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
+     "C1,2000,400,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
+     "C2,3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
+     "C2,abc,400,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n",
+     {"全部满足", "计算中断：line 5: N: \"abc\" is not a number"}},
+    {"code 2010's combinations",
+     {"--code", "2010", "--governing", "column"},
+     "column,seismic_grade,N,M2,M1,L,b,h,a_s,concrete,steel\n"
+     "C1,,3000,300,,4.2,400,600,35,C30,HRB335\n"
+     "C1,,2000,350,,4.2,400,600,35,C30,HRB335\n"
+     "C2,,3000,300,,4.2,400,600,35,C30,HRB335\n"
+     "C2,,-5,300,,4.2,400,600,35,C30,HRB335\n",
+     {"全部满足", "计算中断：第 5 行：N 应大于 0（受压为正）"}},
 };
 
 TEST(ResultsWorkbook, ChineseVerdictsAreTheSheets) {
@@ -119,7 +136,8 @@ TEST(ResultsWorkbook, ChineseVerdictsAreTheSheets) {
         args.insert(args.end(), {"--check", "-"});
         const ToolRun csv = runTool(args, c.schedule);
         const Rows want = records(csv.out);
-        ASSERT_EQ(want.front().back(), "check") << "a CSV of the results has no check_zh";
+        ASSERT_EQ(columnOf(want.front(), "check_zh"), want.front().size())
+            << "a CSV of the results has no check_zh";
 
         args.insert(args.end() - 1, {"-o", utf8FromPath(workbook), "--sheet", utf8FromPath(sheet)});
         EXPECT_EQ(runTool(args, c.schedule).status, csv.status);
@@ -150,24 +168,6 @@ TEST(ResultsWorkbook, ChineseVerdictsAreTheSheets) {
     }
     std::filesystem::remove(workbook);
     std::filesystem::remove(sheet);
-}
-
-// A column's combinations give no verdicts in Chinese yet: their workbook is the CSV's rows.
-TEST(ResultsWorkbook, GoverningColumnsWithoutVerdicts) {
-    const std::string schedule =
-        "column,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b\n"
-        "C1,3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
-        "C1,2000,400,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
-        "C2,abc,400,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n";
-    const ToolRun csv = runTool({"--check", "--governing", "column", "-"}, schedule);
-    const auto workbook = scratchPath("governing.xlsx");
-    runTool({"--check", "--governing", "column", "-o", utf8FromPath(workbook), "-"}, schedule);
-    const Rows rows = workbookRows(workbook);
-    const Rows want = records(csv.out);
-    ASSERT_EQ(rows.size(), want.size());
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        EXPECT_TRUE(sameRow(rows[r], want[r])) << "row " << r;
-    std::filesystem::remove(workbook);
 }
 
 // A schedule saved by Excel on Chinese Windows: its CSV results keep its GBK bytes, its workbook
