@@ -78,6 +78,8 @@ class Reader {
 
   private:
     static constexpr std::size_t kAnyFieldCount = static_cast<std::size_t>(-1);
+    // The CR LF that may end the longest record.
+    static constexpr std::size_t kCrLfBytes = 2;
 
     bool nextRecord(std::vector<std::string_view>& fields);
     bool frameRecord(std::size_t& end);
