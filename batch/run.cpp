@@ -75,10 +75,15 @@ Result<Input> openSchedule(const std::optional<sys::Argument>& path) {
 Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argument>& path,
                                                  const Input& input) {
     if (!path) return std::unique_ptr<SheetWriter>();
-    // Creating the sheet empties its file: never the schedule about to be read.
+    // The sheet takes its file's name, or writes into a device in place: never the schedule
+    // being read, nor the file the results go to.
     if (sys::namesFileOf(*path, input.fd))
         return Failure{"the sheet " + path->text + " is the schedule " + input.name +
                        "; name another file for the sheet"};
+    if (sys::namesFileOf(*path, sys::kStdout))
+        return Failure{"the sheet " + path->text +
+                       " is where the results go (standard output); name another file for the "
+                       "sheet"};
     try {
         return std::make_unique<SheetWriter>(*path);
     } catch (const SheetError& e) {
@@ -112,11 +117,14 @@ struct RowsOutcome {
 // The rows on one thread or several, with the progress line; throws what the rows throw.
 ScheduleResult calculate(csv::Reader& reader, FdSource& source, csv::Writer& writer,
                          const ScheduleOptions& options, unsigned jobs, Progress& progress) {
-    // The sheet is written by one thread, in order: it takes the rows one by one.
-    if (jobs == 1 || options.sheet)
+    // The sheet is written by one thread, in order: it takes the rows one by one. The rows so far
+    // go out before a read that may wait, so that a slow writer of the input sees them at once.
+    if (jobs == 1 || options.sheet) {
+        source.beforeWaiting([&] { writer.flush(); });
         return runSchedule(reader, writer, options, [&](std::uint64_t rows) {
             progress.update(rows, reader.bytesConsumed());
         });
+    }
     const auto layout = startSchedule(reader, writer, options);
     return runRowsInParallel(
         *layout, reader, source, writer, options, jobs,

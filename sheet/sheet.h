@@ -3,7 +3,9 @@
 // eccentricity chain with its formulas, the checks, a section sketch to scale and the N–M
 // interaction diagram of the chosen bars. It is written as the schedule streams: the summary goes
 // straight into the file and the sections into a scratch file beside it, appended at the end, so
-// that memory stays flat however long the schedule.
+// that memory stays flat however long the schedule. The file is written under a name of its own
+// and takes the sheet's name only when complete: an old sheet of that name stays whole until then,
+// and a run that fails or is stopped leaves it so.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +45,8 @@ struct SheetRow {
 
 class SheetWriter {
   public:
-    // Creates the sheet and its scratch file. Throws SheetError with the system's reason.
+    // Creates the sheet's file, under a name of its own until it is complete, and its scratch
+    // file. Throws SheetError with the system's reason.
     explicit SheetWriter(const sys::Argument& path);
     ~SheetWriter();
     SheetWriter(const SheetWriter&) = delete;
@@ -56,8 +59,11 @@ class SheetWriter {
                const std::vector<std::size_t>& carried, std::size_t gradeField,
                const std::vector<double>& barDiameters);
     void row(const SheetRow& row);
-    // Ends the summary, appends the sections and closes the file. `failure`, when not empty,
-    // is why the schedule ended before its last row. Throws SheetError; so do begin() and row().
+    // Ends the summary, appends the sections, closes the file and gives it the sheet's name.
+    // `failure`, when not empty, is why the schedule ended before its last row. A sheet that was
+    // never begun (its schedule's header failed) is not written at all. Throws SheetError; so do
+    // begin() and row(). A writer that goes without finishing leaves no file and the old sheet
+    // as it was.
     void finish(std::string_view failure = {});
 
   private:
@@ -65,6 +71,9 @@ class SheetWriter {
     void section(const SheetRow& row);
     void sectionHeading(Html& html, const SheetRow& row) const;
 
+    std::string m_name;                             // the sheet's name in the messages
+    std::unique_ptr<sys::FileReplacement> m_file;  // before m_sheet, which closes it first
+    bool m_begun = false;
     std::unique_ptr<SheetFile> m_sheet;
     std::unique_ptr<SheetFile> m_sections;
     std::vector<std::string> m_carriedNames;

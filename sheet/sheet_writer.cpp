@@ -57,10 +57,10 @@ void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, 
 
 }  // namespace
 
-SheetWriter::SheetWriter(const sys::Argument& path) {
-    const int fd = sys::openForWriting(path);
-    if (fd < 0) throw SheetError(path.text + ": " + std::strerror(errno));
-    m_sheet = std::make_unique<SheetFile>(fd, path.text);
+SheetWriter::SheetWriter(const sys::Argument& path)
+    : m_name(path.text), m_file(std::make_unique<sys::FileReplacement>(path)) {
+    if (m_file->fd() < 0) throw SheetError(path.text + ": " + std::strerror(errno));
+    m_sheet = std::make_unique<SheetFile>(m_file->fd(), path.text);
     const int scratch = sys::openScratchBeside(path);
     if (scratch < 0) throw SheetError(path.text + " (its scratch file): " + std::strerror(errno));
     m_sections = std::make_unique<SheetFile>(scratch, "the scratch file beside " + path.text);
@@ -71,6 +71,7 @@ SheetWriter::~SheetWriter() = default;
 void SheetWriter::begin(std::string_view source, const std::vector<std::string_view>& header,
                         const std::vector<std::size_t>& carried, std::size_t gradeField,
                         const std::vector<double>& barDiameters) {
+    m_begun = true;
     for (std::size_t f : carried)
         if (f != gradeField) {
             m_carried.push_back(f);
@@ -196,6 +197,7 @@ void SheetWriter::section(const SheetRow& row) {
 }
 
 void SheetWriter::finish(std::string_view failure) {
+    if (!m_begun) return;
     m_text.clear();
     Html html(m_text);
     html << "</table><p>共 ";
@@ -212,6 +214,7 @@ void SheetWriter::finish(std::string_view failure) {
     m_sheet->write("</body>\n</html>\n");
     m_sections->close();
     m_sheet->close();
+    if (!m_file->putInPlace()) throw SheetError(m_name + ": " + std::strerror(errno));
 }
 
 }  // namespace korvane::sheet
