@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "csv_reader.h"
 #include "csv_writer.h"
@@ -21,10 +23,16 @@ class OutputError : public std::runtime_error {
 class FdSource : public csv::ByteSource {
   public:
     explicit FdSource(int fd) : m_fd(fd) {}
+    // What to do before a read that may wait for its bytes: one that follows a read that gave
+    // fewer than asked, as a pipe or a terminal does whose writer is slow. A file gives fewer only
+    // at its end.
+    void beforeWaiting(std::function<void()> action) { m_beforeWaiting = std::move(action); }
     std::size_t read(char* dest, std::size_t capacity) override;
 
   private:
     int m_fd;
+    bool m_emptied = false;  // the last read gave fewer bytes than asked
+    std::function<void()> m_beforeWaiting;
 };
 
 // A file descriptor, written to until every byte has gone; the caller keeps ownership. A failed
