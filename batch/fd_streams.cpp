@@ -22,6 +22,10 @@ std::size_t FdSource::read(char* dest, std::size_t capacity) {
     }
 }
 
+bool FdSource::paused() {
+    return sys::inputPauses(m_fd, kPauseMilliseconds);
+}
+
 void FdSink::write(const char* bytes, std::size_t size) {
     while (size > 0) {
         const std::ptrdiff_t n = sys::writeSome(m_fd, bytes, size);

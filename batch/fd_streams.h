@@ -28,6 +28,12 @@ class FdSource : public csv::ByteSource {
     // at its end.
     void beforeWaiting(std::function<void()> action) { m_beforeWaiting = std::move(action); }
     std::size_t read(char* dest, std::size_t capacity) override;
+    // Nothing has come for kPauseMilliseconds.
+    bool paused() override;
+
+    // How long the input may be silent before it counts as paused: longer than a fast writer
+    // ever leaves a pipe empty, short enough for its reader not to notice.
+    static constexpr int kPauseMilliseconds = 50;
 
   private:
     int m_fd;

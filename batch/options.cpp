@@ -16,11 +16,12 @@
 #include "schedule.h"
 #include "schedule_2010.h"
 #include "seismic.h"
+#include "workbook_io.h"
 
 namespace korvane::batch {
 namespace {
 
-enum class Option { Check, Sheet, Bars, Jobs, Code, Help, Version };
+enum class Option { Check, Sheet, Bars, Jobs, Lenient, Code, Output, Worksheet, Help, Version };
 
 struct OptionInfo {
     Option option;
@@ -54,6 +55,13 @@ constexpr OptionInfo kOptions[] = {
     {Option::Jobs, "--jobs", "N", "N", "a number of threads",
      "calculate on N threads (default: one a processor core available);\n"
      "the output is the same, row for row, as with --jobs 1"},
+    {Option::Lenient, "--lenient", "", "", "",
+     "read each cell as the window reads its box, as the tool did before:\n"
+     "\"3,000\" as 3, an empty cell or a text as 0, no test of N and M, and\n"
+     "blank rows calculated. Without it a cell holds a number only when all\n"
+     "of it is one (full-width digits read too), any other is its row's\n"
+     "fault; N must be above 0, M is taken by its magnitude, and rows with\n"
+     "every cell empty are skipped."},
     {Option::Code, "--code", "YEAR", "YEAR", "the year of a code",
      "design by the code of YEAR in place of the window's method; YEAR is\n"
      "{code years}, whose schedule has the columns\n"
@@ -65,6 +73,13 @@ constexpr OptionInfo kOptions[] = {
      "  {code 2010 outputs}\n"
      "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
      "small), then fault. Not yet with --check or --sheet."},
+    {Option::Output, "--output", "FILE", std::nullopt, "a file name",
+     "write the results to FILE, as an Excel workbook when FILE ends in .xlsx\n"
+     "(units under the header, faults and failed checks filled), else as CSV"},
+    {Option::Output, "-o", "FILE", std::nullopt, "a file name", "the same as --output FILE"},
+    {Option::Worksheet, "--worksheet", "NAME", std::nullopt, "a worksheet name",
+     "the worksheet of an Excel workbook schedule (.xlsx) to read (default:\n"
+     "the first one shown)"},
     {Option::Help, "--help", "", std::nullopt, "", "show this help and exit"},
     {Option::Version, "--version", "", std::nullopt, "", "show the version and exit"},
 };
@@ -191,6 +206,18 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.method = *method;
             return std::nullopt;
         }
+        case Option::Lenient:
+            run.lenient = true;
+            return std::nullopt;
+        case Option::Output:
+            if (run.output) return UsageError{"one output file at a time"};
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.output = *value;
+            return std::nullopt;
+        case Option::Worksheet:
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.worksheet = value->text;
+            return std::nullopt;
         case Option::Help:
         case Option::Version:
             break;
@@ -202,6 +229,10 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
 std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
         return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+    if (run.output && run.sheet && run.output->text == run.sheet->text)
+        return UsageError{"--output and --sheet name the same file"};
+    if (run.worksheet && !(run.schedule && namesWorkbook(run.schedule->text)))
+        return UsageError{"--worksheet is for a schedule that is an Excel workbook (.xlsx)"};
     if (run.method == Method::Window) return std::nullopt;
     const std::string code = "--code " + std::string(yearOf(run.method));
     if (run.check) return UsageError{"--check does not yet work with " + code};
@@ -349,8 +380,11 @@ constexpr std::string_view kAbout =
     "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
     "\n"
     "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
-    "the results as CSV to standard output. The first row is the header; it names each input\n"
-    "column exactly once, in any order:\n";
+    "the results as CSV to standard output. FILE may be an Excel workbook (.xlsx), whose first\n"
+    "worksheet is read (see --worksheet and --output). The first row is the header; it names\n"
+    "each input column exactly once, in any order, with blanks around the name and its unit in\n"
+    "parentheses after it if you like (\"N (kN)\"; a header with semicolons and no comma is\n"
+    "read with semicolons):\n";
 constexpr std::string_view kBeforeOutputs =
     "Each row gets a fresh calculation. The output holds the other columns as they are, then\n";
 constexpr std::string_view kAfterOutputs =
@@ -427,7 +461,11 @@ void appendOptionList(std::string& text) {
             head += ' ';
             head += info.value;
         }
-        head.resize(kHelpColumn, ' ');
+        // A name too long for its column has its description start on the next line.
+        if (head.size() >= kHelpColumn)
+            head += '\n' + std::string(kHelpColumn, ' ');
+        else
+            head.resize(kHelpColumn, ' ');
         text += head;
         std::string_view help = info.help;
         for (bool first = true; !help.empty(); first = false) {

@@ -123,6 +123,10 @@ bool closeFile(int fd);
 std::ptrdiff_t readSome(int fd, char* dest, std::size_t size);
 std::ptrdiff_t writeSome(int fd, const char* src, std::size_t size);
 
+// Whether nothing can be read from `fd` for `milliseconds`: a pipe or a terminal whose writer is
+// slow. False for a file, and for a pipe whose writer has gone.
+bool inputPauses(int fd, int milliseconds);
+
 // Writes a message in UTF-8 to standard error. A Windows console shows it through the console's
 // own UTF-16 call, since it would read the bytes in its code page.
 void writeMessage(std::string_view text);

@@ -3,6 +3,7 @@
 #include "system_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -151,6 +152,14 @@ std::ptrdiff_t readSome(int fd, char* dest, std::size_t size) {
 
 std::ptrdiff_t writeSome(int fd, const char* src, std::size_t size) {
     return ::write(fd, src, std::min<std::size_t>(size, SSIZE_MAX));
+}
+
+bool inputPauses(int fd, int milliseconds) {
+    pollfd input{fd, POLLIN, 0};
+    int ready;
+    while ((ready = poll(&input, 1, milliseconds)) < 0 && errno == EINTR) {
+    }
+    return ready == 0;
 }
 
 void writeMessage(std::string_view text) {

@@ -224,6 +224,31 @@ std::ptrdiff_t writeSome(int fd, const char* src, std::size_t size) {
     return n;
 }
 
+// A pipe is looked into every few milliseconds, since a wait on it does not end when bytes
+// arrive; a console's handle is signalled when input waits in it.
+bool inputPauses(int fd, int milliseconds) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    switch (GetFileType(handle)) {
+        case FILE_TYPE_PIPE: {
+            constexpr DWORD kLook = 5;
+            for (DWORD waited = 0;; waited += kLook) {
+                DWORD available = 0;
+                if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) ||
+                    available > 0)
+                    return false;
+                if (waited >= static_cast<DWORD>(milliseconds)) return true;
+                Sleep(kLook);
+            }
+        }
+        case FILE_TYPE_CHAR:
+            return consoleOf(fd) &&
+                   WaitForSingleObject(handle, static_cast<DWORD>(milliseconds)) == WAIT_TIMEOUT;
+        default:
+            return false;
+    }
+}
+
 void writeMessage(std::string_view text) {
     if (HANDLE console = consoleOf(kStderr); console && !text.empty() && text.size() <= INT_MAX) {
         const int length = static_cast<int>(text.size());

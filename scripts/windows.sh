@@ -15,10 +15,11 @@ step() { echo "windows: $* ($((SECONDS - start)) s)" >&2; }
 
 korvane_ensure_packages "${KORVANE_BUILD_PACKAGES[@]}" "${KORVANE_WINDOWS_PACKAGES[@]}"
 
-step "Qt and GoogleTest for Windows"
+step "Qt, GoogleTest and the workbook libraries for Windows"
 KORVANE_WINDOWS_QT=$(korvane_windows_qt)
 KORVANE_WINDOWS_GTEST=$(korvane_windows_gtest)
-export KORVANE_WINDOWS_QT KORVANE_WINDOWS_GTEST
+KORVANE_WINDOWS_WORKBOOK=$(korvane_windows_workbook_libs)
+export KORVANE_WINDOWS_QT KORVANE_WINDOWS_GTEST KORVANE_WINDOWS_WORKBOOK
 
 step "building Korvane for Windows"
 cmake --preset windows >/dev/null

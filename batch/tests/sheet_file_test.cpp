@@ -119,6 +119,18 @@ TEST(SheetFile, SheetOnStandardOutputIsRefused) {
     std::filesystem::remove(err);
 }
 
+// So is the file that --output names, by another name than the sheet's.
+TEST(SheetFile, SheetOnTheOutputFileIsRefused) {
+    const SheetFolder folder("output");
+    const std::string output = utf8FromPath(folder.folder() / "results.csv");
+    const std::string sheet = utf8FromPath(folder.folder() / "." / "results.csv");
+    const ToolRun run = runTool({"--output", output, "--sheet", sheet}, kHeader + kRow);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "korvane-batch: the sheet " + sheet + " is where the results go (" +
+                           output + "); name another file for the sheet\n");
+    EXPECT_EQ(slurp(folder.sheet()), kOldSheet);
+}
+
 #ifndef _WIN32
 // A symbolic link to the sheet still leads to it: the file at its end is replaced, the link kept.
 TEST(SheetFile, LinkToTheSheetLeadsToTheNewOne) {
