@@ -8,13 +8,13 @@
 #include <variant>
 #include <vector>
 
+#include "column.h"
 #include "method.h"
 #include "system_io.h"
 
 namespace korvane::batch {
 
 inline constexpr std::string_view kToolName = "korvane-batch";
-inline constexpr std::string_view kToolVersion = "1.00";
 
 // More threads than this only cost memory: each holds chunks of input and output in flight.
 inline constexpr unsigned kMaxJobs = 256;
@@ -27,6 +27,7 @@ struct RunOptions {
     bool check = false;                       // the check columns after the fault
     bool lenient = false;                     // the cells read as the window reads its boxes
     std::optional<std::vector<double>> bars;  // the bar diameters, mm, when given
+    std::optional<checks::Structure> structure;  // the structural system, when given
     std::optional<unsigned> jobs;             // the threads, when given: 1 to kMaxJobs
     std::optional<sys::Argument> output;      // the results file, if not standard output
     std::optional<std::string> worksheet;     // the worksheet of a workbook schedule, if named

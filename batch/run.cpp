@@ -126,6 +126,7 @@ ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, Sheet
     options.check = run.check;
     options.lenient = run.lenient;
     if (run.bars) options.checkOptions.barDiameters = *run.bars;
+    if (run.structure) options.checkOptions.structure = *run.structure;
     options.sheet = sheet;
     options.source = input.name;
     return options;

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "calculation.h"
+#include "check_text.h"
 #include "column_checks.h"
 #include "column_design.h"
+#include "column_of.h"
 #include "number_text.h"
+#include "row_checks.h"
 #include "schedule_layout.h"
 #include "seismic.h"
 #include "sheet.h"
@@ -168,69 +171,75 @@ class NumberCache {
     std::array<std::array<char, kChunk>, kSlots> m_chars;
 };
 
-// Room for the check columns of one row: the numbers, the word of `governs` and the check text,
-// whose longest list of failures with their figures stays well inside it.
+// Room for the check columns of one row: the numbers, the words of `governs` and `side_bars` and
+// the check text, whose longest list of failures with their figures stays well inside it.
 constexpr std::size_t kNumericChecks = 10;
-constexpr std::size_t kCheckTextRoom = 512;
-constexpr std::size_t kCheckRoom = std::size(kCheckColumns) * (1 + kChunk) + kCheckTextRoom;
+constexpr std::size_t kCheckRoom =
+    std::size(kCheckColumns) * (1 + kChunk) + checks::kSideBarsTextMax + checks::kCheckTextMax;
 
-// A seismic grade: empty for none, or one digit 1 to 4; blanks around it are skipped, as they are
-// in numbers. Any other text is wrong.
-struct Grade {
-    bool wrong;
-    int grade;  // 0 for none
+// The side bars' text of the last row that had them, which the rows after it mostly repeat.
+class SideBarsCache {
+  public:
+    void write(RowTail& tail, const checks::SideBars& bars) {
+        if (m_length == 0 || bars.count != m_bars.count || bars.diameter != m_bars.diameter) {
+            m_length = static_cast<std::size_t>(checks::writeSideBarsText(m_text, bars) - m_text);
+            m_bars = bars;
+        }
+        tail.text({m_text, m_length}, checks::kSideBarsTextMax);
+    }
+
+  private:
+    checks::SideBars m_bars{};
+    std::size_t m_length = 0;
+    char m_text[checks::kSideBarsTextMax];
 };
 
-Grade readGrade(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (text.empty()) return {false, 0};
-    if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return {false, text[0] - '0'};
-    return {true, 0};
-}
+// What the check columns keep from row to row: a number cache a numeric column, and the side bars.
+struct CheckCaches {
+    std::vector<NumberCache> numbers;
+    SideBarsCache sideBars;
+};
 
-// The check columns of a row that has checks.
-void writeChecks(RowTail& tail, const checks::ColumnChecks& c, std::vector<NumberCache>& numbers) {
+// The check columns of a row that has checks. As_req is the design's As whenever As governs, and
+// then takes the text the row has already written for As.
+void writeChecks(RowTail& tail, const checks::ColumnChecks& c, CheckCaches& caches,
+                 float As, std::string_view asText) {
+    std::vector<NumberCache>& numbers = caches.numbers;
     const checks::CheckFigures f = checks::figures(c);
     const std::optional<float> values[kNumericChecks] = {
         f.As_min, f.As_req, f.barCount, f.barDiameter, f.As_provided,
         f.rho,    f.mu_N,   f.phi,      f.Nu,          f.capacityRatio};
     for (std::size_t i = 0; i < kNumericChecks; ++i) {
         tail.separate();
-        if (values[i]) numbers[i].write(tail, *values[i]);
-        // governs follows As_req.
+        if (i == 1 && values[i] == As && !asText.empty())
+            tail.text(asText, kChunk);
+        else if (values[i])
+            numbers[i].write(tail, *values[i]);
+        // governs follows As_req, side_bars As_provided.
         if (i == 1) {
             tail.separate();
-            tail.text(checks::governsName(c.governs));
+            tail.text(checks::governsName(c));
+        } else if (i == 4) {
+            tail.separate();
+            if (c.sideBars) caches.sideBars.write(tail, *c.sideBars);
         }
     }
     tail.separate();
-    if (c.ok())
-        tail.text("ok");
-    else
-        tail.text(checks::checkText(c), kCheckTextRoom);
+    tail.advance(static_cast<std::size_t>(checks::writeCheckText(tail.at(), c) - tail.at()));
 }
 
-// Field i of a completed record; one that the calculation did not write stays empty.
+// Field i of a completed record; one that the calculation did not write stays empty. The text of
+// As is kept in `asText` for the checks.
 template <std::size_t i>
 void writeField(RowTail& tail, NumberCache& cache, const ColumnDesign& record,
-                DesignCase designCase) {
+                DesignCase designCase, std::string_view& asText) {
     constexpr FieldInfo info = kFields[i];
     tail.separate();
-    if (written(designCase, info.member)) cache.write(tail, record.*info.member);
-}
-
-// The checks of a completed row, into `rowChecks`, unless its seismic grade is wrong; whether it
-// is. A wrong grade has its error in place of the checks.
-bool checkRow(std::size_t gradeField, const std::vector<std::string_view>& fields,
-              const ColumnDesign& record, checks::CheckOptions& options,
-              std::optional<checks::ColumnChecks>& rowChecks) {
-    const Grade grade = gradeField != kUnset ? readGrade(fields[gradeField]) : Grade{};
-    if (grade.wrong) return true;
-    options.seismicGrade = grade.grade ? std::optional<int>(grade.grade) : std::nullopt;
-    rowChecks = checks::checkColumn(record, options);
-    return false;
+    if (!written(designCase, info.member)) return;
+    const char* const start = tail.at();
+    cache.write(tail, record.*info.member);
+    if constexpr (info.member == &ColumnDesign::As)
+        asText = {start, static_cast<std::size_t>(tail.at() - start)};
 }
 
 // A faulted row after its carried fields: the record's fields and the case empty, the fault, and
@@ -248,11 +257,12 @@ void writeFaulted(RowTail& tail, const CalcOutcome& outcome, bool check) {
 void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome& outcome,
                     std::vector<NumberCache>& numbers, bool check,
                     const std::optional<checks::ColumnChecks>& rowChecks,
-                    std::vector<NumberCache>& checkNumbers) {
+                    std::optional<checks::WrongLabel> wrongLabel, CheckCaches& checkCaches) {
     // Unrolled, so that each column's branches (a hit or not, a field written or not) have
     // places of their own in the code and are predicted column by column.
+    std::string_view asText;
     [&]<std::size_t... i>(std::index_sequence<i...>) {
-        (writeField<i>(tail, numbers[i], record, outcome.designCase), ...);
+        (writeField<i>(tail, numbers[i], record, outcome.designCase, asText), ...);
     }
     (std::make_index_sequence<kFields.size()>());
     const Text& name = caseName(outcome.designCase);
@@ -261,19 +271,19 @@ void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome
     tail.separate();
     if (!check) return;
     if (rowChecks) {
-        writeChecks(tail, *rowChecks, checkNumbers);
+        writeChecks(tail, *rowChecks, checkCaches, record.As, asText);
     } else {
         for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) tail.separate();
-        tail.text(kWrongGrade);
+        tail.text(checks::wrongLabelText(*wrongLabel));
     }
 }
 
 // The header as the window's method reads it: which field holds each input, which are carried
-// through, and where the seismic grade and the combination are, if anywhere.
+// through, and where the labels of the checks and the combination are, if anywhere.
 struct WindowLayout : ScheduleLayout {
     std::array<std::size_t, kInputCount> inputField{};
     std::vector<std::size_t> carried;
-    std::size_t gradeField = kUnset;
+    LabelFields labelFields;
     std::size_t combinationField = kUnset;
 
     std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
@@ -285,7 +295,7 @@ WindowLayout readHeader(const ScheduleHeader& header) {
     WindowLayout layout;
     header.shape(layout);
     std::copy(found.fields.begin(), found.fields.end(), layout.inputField.begin());
-    layout.gradeField = firstCarried(header, found, kSeismicGradeColumn);
+    layout.labelFields = labelFieldsOf(header, found);
     layout.combinationField = firstCarried(header, found, kCombinationColumn);
     layout.carried = std::move(found.carried);
     return layout;
@@ -316,8 +326,8 @@ class WindowRows : public RowLoop {
         : m_layout(layout),
           m_options(options),
           m_numbers(kFields.size()),
-          m_checkNumbers(options.check ? kNumericChecks : 0),
-          m_checkOptions(options.checkOptions),
+          m_checkCaches{std::vector<NumberCache>(options.check ? kNumericChecks : 0), {}},
+          m_checker(options.checkOptions),
           m_cells(layout.encoding) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
@@ -328,12 +338,11 @@ class WindowRows : public RowLoop {
     const ScheduleOptions& m_options;
     std::vector<std::string_view> m_fields;
     std::vector<NumberCache> m_numbers;
-    std::vector<NumberCache> m_checkNumbers;
-    checks::CheckOptions m_checkOptions;
+    CheckCaches m_checkCaches;
+    checks::Checker m_checker;
     // Not const: the compiler would clear the record from a known zero with a slow string store.
     ColumnDesign m_blank{};
     std::optional<checks::ColumnChecks> m_rowChecks;
-    InputMemo m_inputs;
     SeismicTexts m_seismicTexts;
     WindowCells m_cells;
     ShownRow m_shown;
@@ -349,7 +358,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
     const ScheduleOptions& options = m_options;
     std::vector<std::string_view>& fields = m_fields;
     std::vector<NumberCache>& numbers = m_numbers;
-    std::vector<NumberCache>& checkNumbers = m_checkNumbers;
+    std::vector<NumberCache>& checkNumbers = m_checkCaches.numbers;
     const bool checking = options.check || options.sheet;
     const bool combinations = layout.combinationField != kUnset;
     InputTexts texts;
@@ -380,7 +389,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                     const auto& shownFields = m_shown.fields(fields, layout.encoding);
                     options.sheet->row({result.rows + 1, shownFields,
                                         m_shown.texts(texts, layout.inputField), m_blank,
-                                        CalcOutcome{}, nullptr, false, shownFault});
+                                        CalcOutcome{}, nullptr, std::nullopt, shownFault});
                 }
                 if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
                 continue;
@@ -394,14 +403,16 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             gammaRE = m_seismicTexts.scale(texts);
 
         std::memcpy(&record, &blank, sizeof record);
-        const CalcOutcome outcome = calculate(record, texts, m_inputs);
+        const CalcOutcome outcome = calculate(record, texts);
 
         // A faulted row has no checks.
         rowChecks.reset();
-        bool gradeWrong = false;
+        std::optional<checks::WrongLabel> wrongLabel;
         if (checking && !outcome.fault) {
-            gradeWrong = checkRow(layout.gradeField, fields, record, m_checkOptions, rowChecks);
-            if (gradeWrong || !rowChecks->ok()) ++result.checkFailed;
+            checks::Column column = checks::columnOf(record);
+            if (gammaRE) column.N_ratio = m_seismicTexts.givenAxialForce();
+            wrongLabel = checkRow(layout.labelFields, fields, column, m_checker, rowChecks);
+            if (wrongLabel || !rowChecks->ok()) ++result.checkFailed;
         }
 
         writeCarried(out, fields, layout.carried);
@@ -413,7 +424,8 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
         } else {
             // The output's M keeps the sign of its cell; the design took its magnitude.
             if (negativeM) record.M = -record.M;
-            writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, checkNumbers);
+            writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, wrongLabel,
+                           m_checkCaches);
             if (negativeM) record.M = -record.M;
         }
         if (combinations) writeGammaRE(tail, gammaRE);
@@ -422,7 +434,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             const auto& shownFields = m_shown.fields(fields, layout.encoding);
             options.sheet->row({result.rows + 1, shownFields,
                                 m_shown.texts(texts, layout.inputField), record, outcome,
-                                rowChecks ? &*rowChecks : nullptr, gradeWrong});
+                                rowChecks ? &*rowChecks : nullptr, wrongLabel, {}, gammaRE});
         }
         if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         if (result.rows % NumberCache::kTrialRows == 0) {
@@ -439,15 +451,11 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& 
                                                           const ScheduleOptions& options) {
     const std::vector<std::string_view>& fields = header.fields;
     auto layout = std::make_shared<const WindowLayout>(readHeader(header));
-    if (layout->combinationField != kUnset && (options.check || options.sheet))
-        throw csv::Error(header.line,
-                         "the checks and the sheet do not yet take a seismic combination: "
-                         "leave out the column " +
-                             std::string(kCombinationColumn) + ", or --check and --sheet");
     if (options.sheet)
         options.sheet->begin(options.source, ShownRow().fields(fields, header.encoding),
                              layout->carried,
-                             layout->gradeField == kUnset ? fields.size() : layout->gradeField,
+                             layout->labelFields.grade == kUnset ? fields.size()
+                                                                 : layout->labelFields.grade,
                              options.checkOptions.barDiameters);
 
     writeCarried(out, fields, layout->carried);

@@ -11,11 +11,14 @@
 #include <variant>
 
 #include "cell_reading.h"
+#include "column_of.h"
 #include "grades.h"
 #include "lenient_number.h"
 #include "number_text.h"
+#include "row_checks.h"
 #include "schedule_layout.h"
 #include "seismic.h"
+#include "sheet.h"
 
 namespace korvane::batch {
 namespace {
@@ -52,6 +55,7 @@ struct Code2010Layout : ScheduleLayout {
     std::array<std::size_t, kInputCount2010> inputField{};  // kUnset for an M1 left out
     std::vector<std::size_t> carried;
     std::size_t combinationField = kUnset;
+    LabelFields labelFields;
 
     std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
 };
@@ -81,6 +85,7 @@ Code2010Layout readHeader(const ScheduleHeader& header) {
     header.shape(layout);
     std::copy_n(found.fields.begin(), kInputCount2010, layout.inputField.begin());
     layout.combinationField = firstCarried(header, found, kCombinationColumn);
+    layout.labelFields = labelFieldsOf(header, found);
     layout.carried = std::move(found.carried);
     return layout;
 }
@@ -157,31 +162,59 @@ void writeFaulted(csv::Writer& out, std::string_view fault) {
 class Code2010Rows : public RowLoop {
   public:
     Code2010Rows(const Code2010Layout& layout, const ScheduleOptions& options)
-        : m_layout(layout), m_lenient(options.lenient), m_cells(layout.encoding, kInputCount2010) {}
+        : m_layout(layout),
+          m_options(options),
+          m_lenient(options.lenient),
+          m_cells(layout.encoding, kInputCount2010),
+          m_checker(options.checkOptions) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress) override {
         const bool combinations = m_layout.combinationField != kUnset;
+        const bool checking = m_options.check || m_options.sheet;
         m_layout.prepare(in);
         while (in.next(m_fields)) {
             if (!m_lenient && isBlankRow(m_fields)) continue;
             const code2010::Column column = columnOf(m_layout, m_fields, m_lenient, m_cells);
-            writeCarried(out, m_fields, m_layout.carried);
             if (m_cells.faulted()) {
-                writeFaulted(out, m_cells.fault(in.line()));
+                const std::string refused = m_cells.fault(in.line());
+                writeCarried(out, m_fields, m_layout.carried);
+                writeFaulted(out, refused);
                 ++result.faulted;
+                if (m_options.check) writeEmptyCheckCells(out);
                 if (combinations) out.plainField({});
                 out.endRow();
+                if (m_options.sheet)
+                    m_options.sheet->row2010({result.rows + 1, m_fields, column,
+                                              code2010::Outcome{}, nullptr, std::nullopt,
+                                              refused});
                 if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
                 continue;
             }
             const code2010::Outcome outcome = code2010::design(column);
             const auto* design = std::get_if<code2010::Design>(&outcome);
+            // A faulted row has no checks.
+            m_rowChecks.reset();
+            std::optional<checks::WrongLabel> wrongLabel;
+            if (checking && design) {
+                wrongLabel = checkRow(m_layout.labelFields, m_fields, checks::columnOf(*design),
+                                      m_checker, m_rowChecks);
+                if (wrongLabel || !m_rowChecks->ok()) ++result.checkFailed;
+            }
+            writeCarried(out, m_fields, m_layout.carried);
             if (design) {
                 writeDesigned(out, *design);
             } else {
                 writeFaulted(out, code2010::describe(std::get<code2010::Fault>(outcome)));
                 ++result.faulted;
+            }
+            if (m_options.check) {
+                if (m_rowChecks)
+                    writeCheckCells(out, *m_rowChecks);
+                else if (wrongLabel)
+                    writeWrongLabelCells(out, *wrongLabel);
+                else
+                    writeEmptyCheckCells(out);
             }
             if (combinations) {
                 if (design && design->seismic)
@@ -190,15 +223,21 @@ class Code2010Rows : public RowLoop {
                     out.plainField({});
             }
             out.endRow();
+            if (m_options.sheet)
+                m_options.sheet->row2010({result.rows + 1, m_fields, column, outcome,
+                                          m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel});
             if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         }
     }
 
   private:
     const Code2010Layout& m_layout;
+    const ScheduleOptions& m_options;
     bool m_lenient;
     RowCells m_cells;
     std::vector<std::string_view> m_fields;
+    checks::Checker m_checker;
+    std::optional<checks::ColumnChecks> m_rowChecks;
 };
 
 std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions& options) const {
@@ -209,11 +248,19 @@ std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions& options)
 
 std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader& header,
                                                             csv::Writer& out,
-                                                            const ScheduleOptions&) {
+                                                            const ScheduleOptions& options) {
     auto layout = std::make_shared<const Code2010Layout>(readHeader(header));
+    if (options.sheet)
+        options.sheet->begin(options.source, header.fields, layout->carried,
+                             layout->labelFields.grade == kUnset ? header.fields.size()
+                                                                 : layout->labelFields.grade,
+                             options.checkOptions.barDiameters,
+                             sheet::SheetMethod::Code2010);
     writeCarried(out, header.fields, layout->carried);
     for (const Code2010Output& column : kCode2010Outputs) out.plainField(column.name);
     out.plainField(kFaultColumn);
+    if (options.check)
+        for (std::string_view name : kCheckColumns) out.plainField(name);
     if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
     out.endRow();
     return layout;

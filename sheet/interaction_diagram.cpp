@@ -176,22 +176,22 @@ void markedPoints(Html& html, const Plot& p, const Interaction& d) {
 
 std::optional<Interaction> interactionOf(const ColumnDesign& r, const checks::ColumnChecks& c) {
     if (!c.bars || !(r.h > 0) || !(r.h0 > 0)) return std::nullopt;
-    const checks::Section s = checks::sectionOf(r, c.bars->area);
+    const checks::Section s = checks::sectionOf(c.column, c.bars->area);
     const auto point = [&](double x) {
         const checks::Resistance res = checks::resistanceAt(s, x);
         return PlotPoint{res.M / 1e6, res.N / 1e3};
     };
     Interaction d;
-    std::array<double, Interaction::kSteps + 3> depths{};
+    std::array<double, Interaction::kSteps + 4> depths{};
     for (int i = 0; i <= Interaction::kSteps; ++i)
         depths[d.count++] = s.h * i / Interaction::kSteps;
-    for (const double xi : checks::steelLawBends(s))
-        if (xi * s.h0 > 0 && xi * s.h0 < s.h) depths[d.count++] = xi * s.h0;
+    for (const double x : checks::resistanceBends(s))
+        if (x > 0 && x < s.h) depths[d.count++] = x;
     std::sort(depths.begin(), depths.begin() + static_cast<std::ptrdiff_t>(d.count));
     for (std::size_t i = 0; i < d.count; ++i) d.curve[i] = point(depths[i]);
     d.design = {static_cast<double>(r.N) * r.eta * r.ei / 1e6, r.N / 1e3};
-    d.hasBalanced = s.zeta_b > 0 && s.zeta_b * s.h0 <= s.h;
-    if (d.hasBalanced) d.balanced = point(s.zeta_b * s.h0);
+    d.hasBalanced = s.xi_b > 0 && s.xi_b * s.h0 <= s.h;
+    if (d.hasBalanced) d.balanced = point(s.xi_b * s.h0);
     d.hasCapacity = c.capacity.has_value();
     if (d.hasCapacity) d.capacity = point(c.capacity->x);
     return d;

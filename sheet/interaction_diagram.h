@@ -19,7 +19,7 @@ struct PlotPoint {
 // The interaction curve of the chosen bars and its marked points, in kN·m and kN.
 struct Interaction {
     static constexpr int kSteps = 72;
-    std::array<PlotPoint, kSteps + 3> curve{};
+    std::array<PlotPoint, kSteps + 4> curve{};  // the steps and the bends of the resistance
     std::size_t count = 0;
     PlotPoint design{};
     bool hasBalanced = false;
