@@ -30,6 +30,8 @@ class FdSource : public csv::ByteSource {
     std::size_t read(char* dest, std::size_t capacity) override;
     // Nothing has come for kPauseMilliseconds.
     bool paused() override;
+    // A pipe or a terminal may wait; the descriptor is taken to be one.
+    bool mayWait() const override { return true; }
 
     // How long the input may be silent before it counts as paused: longer than a fast writer
     // ever leaves a pipe empty, short enough for its reader not to notice.

@@ -247,7 +247,10 @@ void calculateChunks(Shared& shared, const ScheduleLayout& layout, const Schedul
 // source is left to finish on its own.
 class Threads {
   public:
-    explicit Threads(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+    // `sourceMayWait`: the reader may wait in a read without end, and is then left to finish on
+    // its own; otherwise it is waited for, since its source goes when this call returns.
+    Threads(std::shared_ptr<Shared> shared, bool sourceMayWait)
+        : m_shared(std::move(shared)), m_sourceMayWait(sourceMayWait) {}
     ~Threads() {
         {
             std::lock_guard lock(m_shared->mutex);
@@ -257,7 +260,7 @@ class Threads {
         m_shared->chunkFilled.notify_all();
         for (std::thread& t : calculating) t.join();
         if (reader.joinable()) {
-            if (readerDone())
+            if (readerDone() || !m_sourceMayWait)
                 reader.join();
             else
                 reader.detach();
@@ -275,6 +278,7 @@ class Threads {
         return m_shared->inputDone;
     }
     std::shared_ptr<Shared> m_shared;
+    bool m_sourceMayWait;
 };
 
 }  // namespace
@@ -285,7 +289,7 @@ ScheduleResult runRowsInParallel(
     const std::function<void(std::uint64_t rows, std::uint64_t bytes)>& progress) {
     jobs = std::max(jobs, 1u);
     auto shared = std::make_shared<Shared>(2 * std::size_t{jobs}, slotBudget(jobs));
-    Threads threads(shared);
+    Threads threads(shared, source.mayWait());
     threads.reader = std::thread(readChunks, shared, std::ref(source), std::string(in.buffered()),
                                  in.nextLine(), in.sourceEnded());
     for (unsigned i = 0; i < jobs; ++i)
@@ -306,7 +310,9 @@ ScheduleResult runRowsInParallel(
         result.checkFailed += slot.counts.checkFailed;
         bytes += slot.input.size();
         if (progress) progress(result.rows, bytes);
-        if (slot.error) throw *slot.error;
+        // A message of its own: the slot, with the text of its error, may be freed by the
+        // reader's thread when that outlives this one, and a copy would share the text.
+        if (slot.error) throw csv::Error(slot.error->line(), std::string(slot.error->what()));
         if (slot.failure) std::rethrow_exception(slot.failure);
         if (slot.readFailure) std::rethrow_exception(slot.readFailure);
         if (slot.last) return result;

@@ -229,9 +229,12 @@ int runBatch(const RunOptions& run) {
     if (!sheet.ok()) return failWith(sheet.message());
 
     const ScheduleOptions options = scheduleOptions(run, *input, sheet->get());
-    // The source stays until the tool ends: a thread that reads ahead may still be waiting on it
-    // when the rows stop early.
-    FdSource file(input->fd);
+    // The descriptor's source stays until the process ends, never destroyed: a thread that reads
+    // ahead may still be waiting on it when the rows stop early and the tool exits. Held from a
+    // static, it is not taken for a leak.
+    static FdSource* lasting = nullptr;
+    lasting = new FdSource(input->fd);
+    FdSource& file = *lasting;
     std::optional<MemorySource> worksheet;
     if (input->workbook) worksheet.emplace(input->workbook->csv());
     csv::ByteSource& source = worksheet ? static_cast<csv::ByteSource&>(*worksheet) : file;

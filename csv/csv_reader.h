@@ -33,6 +33,9 @@ class ByteSource {
     // Whether the input has paused: nothing has come for a while, so that a read would wait for
     // its writer, a pipe's or a terminal's. A file or memory never pauses.
     virtual bool paused() { return false; }
+    // Whether a read may wait for its writer, for as long as the writer takes; not so for a file
+    // or memory.
+    virtual bool mayWait() const { return false; }
 };
 
 // Quoted fields, doubled quotes, line ends inside quotes, LF or CR LF record ends, a UTF-8
