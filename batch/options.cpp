@@ -24,7 +24,20 @@ namespace korvane::batch {
 namespace {
 
 enum class Option {
-    Check, Sheet, Bars, Structure, Jobs, Lenient, Code, Output, Worksheet, Help, Version
+    Check,
+    Sheet,
+    Title,
+    Project,
+    Bars,
+    Structure,
+    Governing,
+    Jobs,
+    Lenient,
+    Code,
+    Output,
+    Worksheet,
+    Help,
+    Version
 };
 
 struct OptionInfo {
@@ -56,6 +69,11 @@ constexpr OptionInfo kOptions[] = {
     {Option::Sheet, "--sheet", "SHEET", "SHEET.html", "a file name",
      "also write the calculation sheet of every row, with the checks, as one\n"
      "HTML file SHEET (summary first, then a page a column)"},
+    {Option::Title, "--title", "TEXT", "TEXT", "a text",
+     "the title of the sheet, in a title block on its summary page with the\n"
+     "project and the fields to sign (design, checking, approval, date)"},
+    {Option::Project, "--project", "TEXT", "TEXT", "a text",
+     "the project's name in the sheet's title block"},
     {Option::Bars, "--bars", "LIST", "LIST", "a list of diameters",
      "the bar diameters to choose from, in mm, at least 12, for example\n"
      "16,20,25 ({standard bars} when not given)"},
@@ -63,6 +81,15 @@ constexpr OptionInfo kOptions[] = {
      "the structural system for the seismic checks: frame (a frame structure,\n"
      "the default) or other (frames of frame-shear wall, frame-core tube and\n"
      "tube-in-tube structures)"},
+    {Option::Governing, "--governing", "COLUMN", "COLUMN", "the name of a column",
+     "the rows with the same text in the carried column COLUMN (the column\n"
+     "mark, say) are the load combinations of one column, anywhere in the\n"
+     "schedule: one layer of bars, the lightest that passes every check of\n"
+     "every combination, and one row a column, that of the governing\n"
+     "combination, with the checks (--check is implied), then combinations\n"
+     "(their count) and governing (its line). A fault of one combination\n"
+     "faults its column's row, naming the line. The sheet has a page a\n"
+     "column, with all its combinations."},
     {Option::Jobs, "--jobs", "N", "N", "a number of threads",
      "calculate on N threads (default: one a processor core available);\n"
      "the output and the messages are the same, byte for byte, as with\n"
@@ -204,6 +231,15 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             if (!value || value->text.empty()) return missingValue(*given.info);
             run.sheet = *value;
             return std::nullopt;
+        case Option::Title:
+        case Option::Project: {
+            std::optional<std::string>& text =
+                given.info->option == Option::Title ? run.title : run.project;
+            if (text) return UsageError{"one " + std::string(given.info->name) + " at a time"};
+            if (!value) return missingValue(*given.info);
+            text = value->text;
+            return std::nullopt;
+        }
         case Option::Bars: {
             if (!value) return missingValue(*given.info);
             auto bars = readBars(value->text);
@@ -216,6 +252,12 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.structure = readStructure(value->text);
             if (!run.structure)
                 return UsageError{"--structure takes frame or other; not '" + value->text + "'"};
+            return std::nullopt;
+        case Option::Governing:
+            if (run.governing) return UsageError{"one --governing column at a time"};
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.governing = value->text;
+            run.check = true;
             return std::nullopt;
         case Option::Jobs:
             if (!value) return missingValue(*given.info);
@@ -255,6 +297,10 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
 std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
         return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+    for (const auto& [given, name] : {std::pair{run.title.has_value(), "--title"},
+                                      std::pair{run.project.has_value(), "--project"}})
+        if (given && !run.sheet)
+            return UsageError{std::string(name) + " is for the sheet: give --sheet with it"};
     if (run.structure && !run.check && !run.sheet)
         return UsageError{"--structure is for the checks: give --check or --sheet with it"};
     if (run.output && run.sheet && run.output->text == run.sheet->text)

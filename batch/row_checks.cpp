@@ -4,6 +4,7 @@
 #include <string>
 
 #include "check_text.h"
+#include "check_texts_zh.h"
 #include "grades.h"
 #include "number_text.h"
 #include "schedule.h"
@@ -46,16 +47,24 @@ bool readPosition(std::string_view text, checks::Position& position) {
     return false;
 }
 
-std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
-                                           const std::vector<std::string_view>& fields,
-                                           const checks::Column& column, checks::Checker& checker,
-                                           std::optional<checks::ColumnChecks>& rowChecks) {
-    checks::RowLabels labels;
+std::optional<checks::WrongLabel> readLabels(LabelFields labelFields,
+                                             const std::vector<std::string_view>& fields,
+                                             checks::RowLabels& labels) {
     if (labelFields.grade != kUnset && !readGrade(fields[labelFields.grade], labels.seismicGrade))
         return checks::WrongLabel::SeismicGrade;
     if (labelFields.position != kUnset &&
         !readPosition(fields[labelFields.position], labels.position))
         return checks::WrongLabel::Position;
+    return std::nullopt;
+}
+
+std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
+                                           const std::vector<std::string_view>& fields,
+                                           const checks::Column& column, checks::Checker& checker,
+                                           std::optional<checks::ColumnChecks>& rowChecks) {
+    checks::RowLabels labels;
+    if (const std::optional<checks::WrongLabel> wrong = readLabels(labelFields, fields, labels))
+        return wrong;
     checker.check(column, labels, rowChecks.emplace());
     return std::nullopt;
 }
@@ -84,6 +93,11 @@ void writeWrongLabelCells(csv::Writer& out, checks::WrongLabel label) {
 
 void writeEmptyCheckCells(csv::Writer& out) {
     for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
+}
+
+void writeChineseVerdict(csv::Writer& out, const checks::ColumnChecks* checks,
+                         std::optional<checks::WrongLabel> wrongLabel, std::string_view fault) {
+    out.field(checks::verdictInChinese(checks, wrongLabel, fault));
 }
 
 }  // namespace korvane::batch

@@ -30,6 +30,11 @@ bool readGrade(std::string_view text, std::optional<int>& grade);
 // text. Blanks around it are skipped.
 bool readPosition(std::string_view text, checks::Position& position);
 
+// A row's labels, into `labels`; the first that cannot be read, if any.
+std::optional<checks::WrongLabel> readLabels(LabelFields labelFields,
+                                             const std::vector<std::string_view>& fields,
+                                             checks::RowLabels& labels);
+
 // The checks of a designed row, into `rowChecks`, unless one of its labels is wrong; the wrong
 // label, if any, which has its error in place of the checks.
 std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
@@ -43,5 +48,10 @@ std::optional<checks::WrongLabel> checkRow(LabelFields labelFields,
 void writeCheckCells(csv::Writer& out, const checks::ColumnChecks& checks);
 void writeWrongLabelCells(csv::Writer& out, checks::WrongLabel label);
 void writeEmptyCheckCells(csv::Writer& out);
+
+// A row's verdict in Chinese as its last field, kChineseCheckColumn: for a faulted row its
+// `fault` in Chinese where the sheet gives it so, else its checks or its wrong label.
+void writeChineseVerdict(csv::Writer& out, const checks::ColumnChecks* checks,
+                         std::optional<checks::WrongLabel> wrongLabel, std::string_view fault);
 
 }  // namespace korvane::batch

@@ -102,8 +102,9 @@ Result<Output> openOutput(const std::optional<sys::Argument>& path, const Input&
 
 // The sheet, when one is asked for, is created before any row is read, so that a name that cannot
 // be written stops the run before it starts. None asked for gives no writer.
-Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argument>& path,
-                                                 const Input& input, const Output& output) {
+Result<std::unique_ptr<SheetWriter>> createSheet(const RunOptions& run, const Input& input,
+                                                 const Output& output) {
+    const std::optional<sys::Argument>& path = run.sheet;
     if (!path) return std::unique_ptr<SheetWriter>();
     // The sheet takes its file's name, or writes into a device in place: never the schedule
     // being read, nor the file the results go to.
@@ -114,14 +115,23 @@ Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argume
         return Failure{"the sheet " + path->text + " is where the results go (" + output.name +
                        "); name another file for the sheet"};
     try {
-        return std::make_unique<SheetWriter>(*path);
+        return std::make_unique<SheetWriter>(*path, TitleBlock{run.title, run.project});
     } catch (const SheetError& e) {
         return Failure{std::string("cannot write the sheet ") + e.what()};
     }
 }
 
-ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, SheetWriter* sheet) {
+ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, SheetWriter* sheet,
+                                WorkbookResults* workbook) {
     ScheduleOptions options;
+    // A workbook of the results takes the rows' verdicts in Chinese and shows the schedule's
+    // texts in UTF-8.
+    if (workbook) {
+        options.chineseVerdicts = true;
+        options.encodingFound = [workbook](TextEncoding encoding) {
+            workbook->setEncoding(encoding);
+        };
+    }
     options.method = run.method;
     options.check = run.check;
     options.lenient = run.lenient;
@@ -129,6 +139,7 @@ ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, Sheet
     if (run.structure) options.checkOptions.structure = *run.structure;
     options.sheet = sheet;
     options.source = input.name;
+    if (run.governing) options.governing = *run.governing;
     return options;
 }
 
@@ -148,9 +159,11 @@ struct RowsOutcome {
 // The rows on one thread or several, with the progress line; throws what the rows throw.
 ScheduleResult calculate(csv::Reader& reader, csv::ByteSource& source, csv::Writer& writer,
                          const ScheduleOptions& options, unsigned jobs, Progress& progress) {
-    // The sheet is written by one thread, in order: it takes the rows one by one. The rows so far
-    // go out before a read that may wait, so that a slow writer of the input sees them at once.
-    if (jobs == 1 || options.sheet) {
+    // The sheet is written by one thread, in order: it takes the rows one by one. A column's
+    // combinations may stand anywhere in the schedule, so they are chosen on one thread too. The
+    // rows so far go out before a read that may wait, so that a slow writer of the input sees
+    // them at once.
+    if (jobs == 1 || options.sheet || !options.governing.empty()) {
         // A schedule read from a descriptor may wait for its bytes; a workbook is in memory whole.
         if (auto* descriptor = dynamic_cast<FdSource*>(&source))
             descriptor->beforeWaiting([&] { writer.flush(); });
@@ -225,10 +238,11 @@ int runBatch(const RunOptions& run) {
     if (!input.ok()) return failWith(input.message());
     Result<Output> output = openOutput(run.output, *input);
     if (!output.ok()) return failWith(output.message());
-    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run.sheet, *input, *output);
+    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run, *input, *output);
     if (!sheet.ok()) return failWith(sheet.message());
 
-    const ScheduleOptions options = scheduleOptions(run, *input, sheet->get());
+    const ScheduleOptions options =
+        scheduleOptions(run, *input, sheet->get(), output->workbook.get());
     // The descriptor's source stays until the process ends, never destroyed: a thread that reads
     // ahead may still be waiting on it when the rows stop early and the tool exits. Held from a
     // static, it is not taken for a leak.

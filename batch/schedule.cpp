@@ -21,23 +21,22 @@
 #include "column_of.h"
 #include "number_text.h"
 #include "row_checks.h"
+#include "row_tail.h"
 #include "schedule_layout.h"
 #include "seismic.h"
 #include "sheet.h"
 #include "window_cells.h"
+#include "window_rows.h"
 
 namespace korvane::batch {
 
 namespace {
 
-// Every text that a row's own fields can hold fits in a chunk, so that one fixed-size copy
-// moves it: a number's text is never longer than the room writeNumberText asks for.
-constexpr std::size_t kChunk = kNumberTextMax;
-
-struct Text {
-    char chars[kChunk];
-    std::size_t length;
-};
+using rows::kChunk;
+using rows::kFaultRoom;
+using rows::NumberCache;
+using rows::RowTail;
+using rows::Text;
 
 constexpr Text kLarge{"large", 5};
 constexpr Text kLargeAfterCheck{"large-nb", 8};
@@ -56,120 +55,7 @@ const Text& caseName(DesignCase designCase) {
 }
 
 // Room for the record's fields, the case and the fault of one row, commas and LF included.
-constexpr std::size_t kFaultRoom = 96;
 constexpr std::size_t kRowRoom = (kFields.size() + 2) * (1 + kChunk) + kFaultRoom + 1;
-
-// Writes the fields of a row's own part directly into the output buffer.
-class RowTail {
-  public:
-    RowTail(char* at, bool afterField) : m_at(at), m_comma(afterField) {}
-
-    void separate() {
-        *m_at = ',';
-        m_at += m_comma;
-        m_comma = true;
-    }
-    void chunk(const char* chars, std::size_t length) {
-        std::memcpy(m_at, chars, kChunk);
-        m_at += length;
-    }
-    void text(std::string_view t, std::size_t room = kFaultRoom) {
-        t = t.substr(0, room);
-        std::memcpy(m_at, t.data(), t.size());
-        m_at += t.size();
-    }
-    // Room for a chunk at the end of the row, which advance() then takes.
-    char* at() { return m_at; }
-    void advance(std::size_t length) { m_at += length; }
-    const char* finish() {
-        *m_at++ = '\n';
-        return m_at;
-    }
-
-  private:
-    char* m_at;
-    bool m_comma;
-};
-
-// numberText for one output column, remembered for the last value seen in each of a few hundred
-// slots. Schedules repeat sections, grades and constants, and several results (h0, ea, eta, zeta1,
-// zeta2) repeat with them: about half the fields of a row are found here. A column whose values
-// seldom repeat (the loads, As, the eccentricities) is written without the slots for a while: a
-// miss costs the copy into its slot on top of the text, and a lookup that misses at random costs a
-// mispredicted branch. Now and then such a column tries the slots again, in case its values have
-// begun to repeat.
-class NumberCache {
-  public:
-    NumberCache() {
-        // Every slot starts as the text of +0, whose bits are zero: a slot can then only ever
-        // match the value it holds, and a lookup needs no separate test for an empty slot.
-        m_bits.fill(0);
-        m_lengths.fill(1);
-        for (auto& chars : m_chars) chars = {'0'};
-    }
-
-    void write(RowTail& out, float value) {
-        if (m_direct) {
-            char* const text = out.at();
-            out.advance(static_cast<std::size_t>(writeNumberText(text, value) - text));
-            return;
-        }
-        lookup(out, value);
-    }
-
-    // Rows of a trial, the share of hits below which the column goes without the slots, and the
-    // trials' worth of rows it then goes without them. The rows are counted once for all the
-    // columns, each of which is judged at the end of a trial: counting every write in every column
-    // would cost more than the slots save.
-    static constexpr std::uint32_t kTrialRows = 512;
-    static constexpr std::uint32_t kDirectTrials = 16;
-
-    // At the end of each trial's worth of rows: a column in a trial keeps its slots if at least a
-    // quarter of its lookups hit; one without them tries them again when its time is up.
-    void endTrial() {
-        if (m_direct) {
-            m_direct = --m_directLeft != 0;
-        } else if (m_hits * 4 < m_lookups) {
-            m_direct = true;
-            m_directLeft = kDirectTrials;
-        }
-        m_hits = m_lookups = 0;
-    }
-
-  private:
-    void lookup(RowTail& out, float value) {
-        ++m_lookups;
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-        const std::size_t slot = (bits * 0x9E3779B1u) >> (32 - kSlotBits);
-        if (m_bits[slot] == bits) {
-            out.chunk(m_chars[slot].data(), m_lengths[slot]);
-            ++m_hits;
-            return;
-        }
-        // The fresh text is written straight into the output, and the slot's copy is taken from
-        // there: reading back bytes just written piecemeal waits for those writes, and then only
-        // the copy waits, not the rest of the row. The copy moves the whole chunk, a fixed size
-        // that the compiler copies inline.
-        char* const text = out.at();
-        const auto length = static_cast<std::size_t>(writeNumberText(text, value) - text);
-        out.advance(length);
-        m_bits[slot] = bits;
-        std::memcpy(m_chars[slot].data(), text, kChunk);
-        m_lengths[slot] = static_cast<std::uint8_t>(length);
-    }
-
-    static constexpr int kSlotBits = 8;
-    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-    bool m_direct = false;
-    std::uint32_t m_directLeft = 0;
-    std::uint32_t m_hits = 0;
-    std::uint32_t m_lookups = 0;
-    // The bits apart from the texts, so that the lookups of all columns stay in the first-level
-    // cache while only the hits touch the texts.
-    std::array<std::uint32_t, kSlots> m_bits;
-    std::array<std::uint8_t, kSlots> m_lengths;
-    std::array<std::array<char, kChunk>, kSlots> m_chars;
-};
 
 // Room for the check columns of one row: the numbers, the words of `governs` and `side_bars` and
 // the check text, whose longest list of failures with their figures stays well inside it.
@@ -201,9 +87,12 @@ struct CheckCaches {
 };
 
 // The check columns of a row that has checks. As_req is the design's As whenever As governs, and
-// then takes the text the row has already written for As.
-void writeChecks(RowTail& tail, const checks::ColumnChecks& c, CheckCaches& caches,
-                 float As, std::string_view asText) {
+// then takes the text the row has already written for As. It and writeCompleted() are inlined
+// into each of their two callers, the row loop and the writer of one checked row: out of line,
+// the row loop runs 5 % more instructions.
+[[gnu::always_inline]] inline void writeChecks(RowTail& tail, const checks::ColumnChecks& c,
+                                               CheckCaches& caches, float As,
+                                               std::string_view asText) {
     std::vector<NumberCache>& numbers = caches.numbers;
     const checks::CheckFigures f = checks::figures(c);
     const std::optional<float> values[kNumericChecks] = {
@@ -254,14 +143,15 @@ void writeFaulted(RowTail& tail, const CalcOutcome& outcome, bool check) {
 
 // A completed row after its carried fields: the record's fields, the case, the empty fault and,
 // when asked for, the checks or the error of a wrong grade.
-void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome& outcome,
-                    std::vector<NumberCache>& numbers, bool check,
-                    const std::optional<checks::ColumnChecks>& rowChecks,
-                    std::optional<checks::WrongLabel> wrongLabel, CheckCaches& checkCaches) {
+[[gnu::always_inline]] inline void writeCompleted(
+    RowTail& tail, const ColumnDesign& record, const CalcOutcome& outcome,
+    std::vector<NumberCache>& numbers, bool check,
+    const std::optional<checks::ColumnChecks>& rowChecks,
+    std::optional<checks::WrongLabel> wrongLabel, CheckCaches& checkCaches) {
     // Unrolled, so that each column's branches (a hit or not, a field written or not) have
     // places of their own in the code and are predicted column by column.
     std::string_view asText;
-    [&]<std::size_t... i>(std::index_sequence<i...>) {
+    [&]<std::size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
         (writeField<i>(tail, numbers[i], record, outcome.designCase, asText), ...);
     }
     (std::make_index_sequence<kFields.size()>());
@@ -278,17 +168,6 @@ void writeCompleted(RowTail& tail, const ColumnDesign& record, const CalcOutcome
     }
 }
 
-// The header as the window's method reads it: which field holds each input, which are carried
-// through, and where the labels of the checks and the combination are, if anywhere.
-struct WindowLayout : ScheduleLayout {
-    std::array<std::size_t, kInputCount> inputField{};
-    std::vector<std::size_t> carried;
-    LabelFields labelFields;
-    std::size_t combinationField = kUnset;
-
-    std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
-};
-
 WindowLayout readHeader(const ScheduleHeader& header) {
     FoundColumns found = findColumns(header, kInputNames, kInputUnits);
     requireColumns(kInputNames, found.fields, header);
@@ -303,14 +182,13 @@ WindowLayout readHeader(const ScheduleHeader& header) {
 
 // A row whose cells do not all hold numbers, or whose N is not a compression, after its carried
 // fields: the record's fields and the case empty, the fault, and the other columns empty. The
-// fault quotes a cell, so it goes through the writer's quoting.
+// fault quotes a cell, so it goes through the writer's quoting. The caller ends the row.
 void writeRefused(csv::Writer& out, std::string_view fault, bool check, bool combinations) {
     for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
     out.field(fault);
     if (check)
         for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
     if (combinations) out.plainField({});
-    out.endRow();
 }
 
 // A seismic row's γRE after its other columns, when the schedule has combinations.
@@ -348,10 +226,6 @@ class WindowRows : public RowLoop {
     ShownRow m_shown;
 };
 
-std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
-    return std::make_unique<WindowRows>(*this, options);
-}
-
 void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                      const std::function<void(std::uint64_t rows)>& progress) {
     const WindowLayout& layout = m_layout;
@@ -361,6 +235,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
     std::vector<NumberCache>& checkNumbers = m_checkCaches.numbers;
     const bool checking = options.check || options.sheet;
     const bool combinations = layout.combinationField != kUnset;
+    const bool verdicts = options.check && options.chineseVerdicts;
     InputTexts texts;
     const std::size_t room =
         kRowRoom + (options.check ? kCheckRoom : 0) + (combinations ? 1 + kDoubleTextMax : 0);
@@ -380,12 +255,16 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                     m_cells.read(fields, layout.inputField, in.line(), texts, negativeM)) {
                 writeCarried(out, fields, layout.carried);
                 writeRefused(out, *refused, options.check, combinations);
+                const std::string shownFault = verdicts || options.sheet
+                                                   ? displayText(*refused, layout.encoding)
+                                                   : std::string();
+                if (verdicts) writeChineseVerdict(out, nullptr, std::nullopt, shownFault);
+                out.endRow();
                 ++result.faulted;
                 if (options.sheet) {
                     rowChecks.reset();
                     for (std::size_t input = 0; input < kInputCount; ++input)
                         texts[input] = fields[layout.inputField[input]];
-                    const std::string shownFault = displayText(*refused, layout.encoding);
                     const auto& shownFields = m_shown.fields(fields, layout.encoding);
                     options.sheet->row({result.rows + 1, shownFields,
                                         m_shown.texts(texts, layout.inputField), m_blank,
@@ -429,7 +308,14 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             if (negativeM) record.M = -record.M;
         }
         if (combinations) writeGammaRE(tail, gammaRE);
-        out.finishRow(tail.finish());
+        if (verdicts) {
+            out.continueRow(tail.at());
+            writeChineseVerdict(out, rowChecks ? &*rowChecks : nullptr, wrongLabel,
+                                outcome.fault ? describeInChinese(*outcome.fault) : "");
+            out.endRow();
+        } else {
+            out.finishRow(tail.finish());
+        }
         if (options.sheet) {
             const auto& shownFields = m_shown.fields(fields, layout.encoding);
             options.sheet->row({result.rows + 1, shownFields,
@@ -446,11 +332,47 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
 
 }  // namespace
 
+std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
+    if (groupField != kUnset)
+        return governingLoop({groupField, options.governing, *this},
+                             windowCombinations(*this, options), options.checkOptions);
+    return std::make_unique<WindowRows>(*this, options);
+}
+
+struct CheckedRowWriter::Caches {
+    std::vector<NumberCache> numbers = std::vector<NumberCache>(kFields.size());
+    CheckCaches checks{std::vector<NumberCache>(kNumericChecks), {}};
+};
+
+CheckedRowWriter::CheckedRowWriter() : m_caches(std::make_unique<Caches>()) {}
+
+CheckedRowWriter::~CheckedRowWriter() = default;
+
+void CheckedRowWriter::write(csv::Writer& out, const ColumnDesign& record,
+                             const CalcOutcome& outcome, const checks::ColumnChecks& checks,
+                             std::optional<std::optional<double>> gammaRE,
+                             std::span<const std::string_view> extra) {
+    std::size_t room = kRowRoom + kCheckRoom + 1 + kDoubleTextMax;
+    for (const std::string_view text : extra) room += 1 + text.size();
+    RowTail tail(out.reserveRowEnd(room), out.rowStarted());
+    writeCompleted(tail, record, outcome, m_caches->numbers, true, checks, std::nullopt,
+                   m_caches->checks);
+    if (gammaRE) writeGammaRE(tail, *gammaRE);
+    for (const std::string_view text : extra) {
+        tail.separate();
+        tail.text(text);
+    }
+    out.continueRow(tail.at());
+}
+
 std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& header,
                                                           csv::Writer& out,
                                                           const ScheduleOptions& options) {
     const std::vector<std::string_view>& fields = header.fields;
-    auto layout = std::make_shared<const WindowLayout>(readHeader(header));
+    WindowLayout read = readHeader(header);
+    if (!options.governing.empty())
+        read.groupField = governingField(fields, read.carried, options.governing, header.line);
+    auto layout = std::make_shared<const WindowLayout>(std::move(read));
     if (options.sheet)
         options.sheet->begin(options.source, ShownRow().fields(fields, header.encoding),
                              layout->carried,
@@ -465,6 +387,11 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& 
     if (options.check)
         for (std::string_view name : kCheckColumns) out.plainField(name);
     if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
+    if (layout->groupField != kUnset) {
+        out.plainField(kCombinationsColumn);
+        out.plainField(kGoverningColumn);
+    }
+    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
     out.endRow();
     return layout;
 }
@@ -487,6 +414,7 @@ std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer
     const std::string_view ahead = in.buffered().substr(0, csv::Reader::kFirstBytes - firstBytes);
     const ScheduleHeader header(fields, in.line(), schedulesEncoding(fields, ahead),
                                 in.separator());
+    if (options.encodingFound) options.encodingFound(header.encoding);
     if (options.method == Method::Code2010) return startCode2010Schedule(header, out, options);
     return startWindowSchedule(header, out, options);
 }

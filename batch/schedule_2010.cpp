@@ -11,12 +11,15 @@
 #include <variant>
 
 #include "cell_reading.h"
+#include "check_texts_zh.h"
 #include "column_of.h"
+#include "governing.h"
 #include "grades.h"
 #include "lenient_number.h"
 #include "number_text.h"
 #include "row_checks.h"
 #include "schedule_layout.h"
+#include "schedule_text.h"
 #include "seismic.h"
 #include "sheet.h"
 
@@ -56,6 +59,7 @@ struct Code2010Layout : ScheduleLayout {
     std::vector<std::size_t> carried;
     std::size_t combinationField = kUnset;
     LabelFields labelFields;
+    std::size_t groupField = kUnset;  // the column mark of --governing
 
     std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
 };
@@ -165,6 +169,7 @@ class Code2010Rows : public RowLoop {
         : m_layout(layout),
           m_options(options),
           m_lenient(options.lenient),
+          m_verdicts(options.check && options.chineseVerdicts),
           m_cells(layout.encoding, kInputCount2010),
           m_checker(options.checkOptions) {}
 
@@ -183,6 +188,9 @@ class Code2010Rows : public RowLoop {
                 ++result.faulted;
                 if (m_options.check) writeEmptyCheckCells(out);
                 if (combinations) out.plainField({});
+                if (m_verdicts)
+                    writeChineseVerdict(out, nullptr, std::nullopt,
+                                        displayText(refused, m_layout.encoding));
                 out.endRow();
                 if (m_options.sheet)
                     m_options.sheet->row2010({result.rows + 1, m_fields, column,
@@ -222,6 +230,10 @@ class Code2010Rows : public RowLoop {
                 else
                     out.plainField({});
             }
+            if (m_verdicts)
+                writeChineseVerdict(
+                    out, m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel,
+                    design ? "" : code2010::describeInChinese(std::get<code2010::Fault>(outcome)));
             out.endRow();
             if (m_options.sheet)
                 m_options.sheet->row2010({result.rows + 1, m_fields, column, outcome,
@@ -234,13 +246,116 @@ class Code2010Rows : public RowLoop {
     const Code2010Layout& m_layout;
     const ScheduleOptions& m_options;
     bool m_lenient;
+    bool m_verdicts;
     RowCells m_cells;
     std::vector<std::string_view> m_fields;
     checks::Checker m_checker;
     std::optional<checks::ColumnChecks> m_rowChecks;
 };
 
+// The code's rows as the combinations of their columns.
+class Code2010Combinations : public CombinationRows {
+  public:
+    Code2010Combinations(const Code2010Layout& layout, const ScheduleOptions& options)
+        : m_layout(layout),
+          m_pages{options.sheet, options.check && options.chineseVerdicts},
+          m_lenient(options.lenient),
+          m_cells(layout.encoding, kInputCount2010) {}
+
+    bool skips(const std::vector<std::string_view>& fields) const override {
+        return !m_lenient && isBlankRow(fields);
+    }
+
+    std::variant<CheckedRow, std::string> read(const std::vector<std::string_view>& fields,
+                                               std::int64_t line) override {
+        designRow(fields);
+        if (m_cells.faulted()) return m_cells.fault(line);
+        const auto* design = std::get_if<code2010::Design>(&m_outcome);
+        if (!design) return onLine(line, code2010::describe(std::get<code2010::Fault>(m_outcome)));
+        CheckedRow row{checks::columnOf(*design), {}, design->N * design->ei};
+        if (const std::optional<checks::WrongLabel> wrong =
+                readLabels(m_layout.labelFields, fields, row.labels))
+            return onLine(line, checks::wrongLabelText(*wrong));
+        return row;
+    }
+
+    void write(csv::Writer& out, const std::vector<std::string_view>& fields, std::int64_t,
+               const checks::ColumnChecks& checks, std::span<const std::string_view> extra,
+               std::span<const sheet::SheetCombination> combinations) override {
+        designRow(fields);
+        const auto& design = std::get<code2010::Design>(m_outcome);
+        writeCarried(out, fields, m_layout.carried);
+        writeDesigned(out, design);
+        writeCheckCells(out, checks);
+        if (seismicColumn()) {
+            if (design.seismic)
+                writeNumber(out, design.gamma_RE);
+            else
+                out.plainField({});
+        }
+        for (const std::string_view text : extra) out.plainField(text);
+        if (m_pages.verdicts) writeChineseVerdict(out, &checks, std::nullopt, {});
+        out.endRow();
+        if (m_pages.sheet)
+            m_pages.sheet->row2010({m_pages.next(), fields, m_column,
+                              m_outcome, &checks, std::nullopt, {}, combinations});
+    }
+
+    void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
+                      std::int64_t line, std::string_view fault, std::string_view sheetFault,
+                      std::span<const std::string_view> extra) override {
+        writeCarried(out, fields, m_layout.carried);
+        batch::writeFaulted(out, fault);
+        writeEmptyCheckCells(out);
+        if (seismicColumn()) out.plainField({});
+        for (const std::string_view text : extra) out.plainField(text);
+        if (!m_pages.sheet && !m_pages.verdicts) {
+            out.endRow();
+            return;
+        }
+        designRow(fields);
+        std::string text(sheetFault);
+        checks::RowLabels labels;
+        const auto* design = std::get_if<code2010::Design>(&m_outcome);
+        std::optional<checks::WrongLabel> wrong;
+        if (design) wrong = readLabels(m_layout.labelFields, fields, labels);
+        if (m_cells.faulted())
+            text = displayText(m_cells.fault(line), m_layout.encoding);
+        else if (!design)
+            text = onLineInChinese(
+                line, code2010::describeInChinese(std::get<code2010::Fault>(m_outcome)));
+        else if (wrong)
+            text = onLineInChinese(line, checks::wrongLabelInChinese(*wrong));
+        if (m_pages.verdicts) writeChineseVerdict(out, nullptr, std::nullopt, text);
+        out.endRow();
+        if (m_pages.sheet)
+            m_pages.sheet->row2010({m_pages.next(), fields, m_column, m_outcome, nullptr,
+                                    std::nullopt, text});
+    }
+
+  private:
+    bool seismicColumn() const { return m_layout.combinationField != kUnset; }
+
+    // The row read as the run reads its cells and designed, into the members; a row refused by
+    // its cells keeps the last outcome, which is not read.
+    void designRow(const std::vector<std::string_view>& fields) {
+        m_column = columnOf(m_layout, fields, m_lenient, m_cells);
+        if (!m_cells.faulted()) m_outcome = code2010::design(m_column);
+    }
+
+    const Code2010Layout& m_layout;
+    ColumnPages m_pages;
+    bool m_lenient;
+    RowCells m_cells;
+    code2010::Column m_column;
+    code2010::Outcome m_outcome = code2010::Fault{};
+};
+
 std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions& options) const {
+    if (groupField != kUnset)
+        return governingLoop({groupField, options.governing, *this},
+                             std::make_unique<Code2010Combinations>(*this, options),
+                             options.checkOptions);
     return std::make_unique<Code2010Rows>(*this, options);
 }
 
@@ -249,7 +364,11 @@ std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions& options)
 std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader& header,
                                                             csv::Writer& out,
                                                             const ScheduleOptions& options) {
-    auto layout = std::make_shared<const Code2010Layout>(readHeader(header));
+    Code2010Layout read = readHeader(header);
+    if (!options.governing.empty())
+        read.groupField =
+            governingField(header.fields, read.carried, options.governing, header.line);
+    auto layout = std::make_shared<const Code2010Layout>(std::move(read));
     if (options.sheet)
         options.sheet->begin(options.source, header.fields, layout->carried,
                              layout->labelFields.grade == kUnset ? header.fields.size()
@@ -262,6 +381,11 @@ std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader
     if (options.check)
         for (std::string_view name : kCheckColumns) out.plainField(name);
     if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
+    if (layout->groupField != kUnset) {
+        out.plainField(kCombinationsColumn);
+        out.plainField(kGoverningColumn);
+    }
+    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
     out.endRow();
     return layout;
 }

@@ -150,6 +150,26 @@ std::optional<Unfit> beyondSingle(const ColumnChecks& c) {
 }
 
 
+
+// No allowed layer of As_req: the figures of As_req itself, and its failures.
+void noLayer(ColumnChecks& c) {
+    fail(c, Failure::BarsDoNotFit);
+    c.rhoRequired = 2 * c.As_req / c.area;
+    if (*c.rhoRequired > kMaxSteelRatio) fail(c, Failure::SteelRatio);
+    if (c.phi) {
+        c.NuRequired = axialCapacity(c, c.As_req);
+        if (c.column.N > *c.NuRequired) fail(c, Failure::OutOfPlane);
+    }
+}
+
+void takeLayer(ColumnChecks& c, const BarChoice& bars, const Trial& t) {
+    c.bars = bars;
+    c.rho = t.rho;
+    c.Nu = t.Nu;
+    c.capacity = t.capacity;
+    c.failures |= t.failures;
+}
+
 }  // namespace
 
 std::optional<Unfit> unfitness(const Column& c) {
@@ -185,13 +205,7 @@ void Checker::chooseLayer(ColumnChecks& c) {
     const WidthLayers& layers = m_layouts.forWidth(width);
     const std::optional<BarChoice> first = layers.lightest(c.As_req);
     if (!first) {
-        fail(c, Failure::BarsDoNotFit);
-        c.rhoRequired = 2 * c.As_req / c.area;
-        if (*c.rhoRequired > kMaxSteelRatio) fail(c, Failure::SteelRatio);
-        if (c.phi) {
-            c.NuRequired = axialCapacity(c, c.As_req);
-            if (column.N > *c.NuRequired) fail(c, Failure::OutOfPlane);
-        }
+        noLayer(c);
         return;
     }
     BarChoice chosen = *first;
@@ -217,11 +231,7 @@ void Checker::chooseLayer(ColumnChecks& c) {
             triedTrial = nextTrial;
         }
     }
-    c.bars = chosen;
-    c.rho = chosenTrial.rho;
-    c.Nu = chosenTrial.Nu;
-    c.capacity = chosenTrial.capacity;
-    c.failures |= chosenTrial.failures;
+    takeLayer(c, chosen, chosenTrial);
 }
 
 ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
@@ -230,13 +240,16 @@ ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
     return c;
 }
 
-void Checker::check(const Column& column, const RowLabels& labels, ColumnChecks& c) {
+// Inlined into check() and checkWith(), so that a row's checks make no more calls than they did
+// as one function.
+[[gnu::always_inline]] inline bool Checker::prepare(ColumnChecks& c, const Column& column,
+                                                  const RowLabels& labels) const {
     c.column = column;
     c.labels = labels;
     c.structure = m_options.structure;
     if (const std::optional<Unfit> unfit = unfitness(column)) {
         makeUnfit(c, *unfit);
-        return;
+        return false;
     }
 
     c.area = column.b * column.h;
@@ -253,9 +266,36 @@ void Checker::check(const Column& column, const RowLabels& labels, ColumnChecks&
     if (!c.phi) fail(c, Failure::Slenderness);
 
     c.sideBars = sideBarsOf(column, m_sideBarDiameter);
-    chooseLayer(c);
+    return true;
+}
+
+[[gnu::always_inline]] inline void Checker::finish(ColumnChecks& c) {
     if (const std::optional<Unfit> unfit = beyondSingle(c)) makeUnfit(c, *unfit);
 }
+
+void Checker::check(const Column& column, const RowLabels& labels, ColumnChecks& c) {
+    if (!prepare(c, column, labels)) return;
+    chooseLayer(c);
+    finish(c);
+}
+
+ColumnChecks Checker::checkWith(const Column& column, const RowLabels& labels,
+                                const std::optional<BarChoice>& bars) {
+    ColumnChecks c{};
+    if (prepare(c, column, labels)) {
+        if (bars)
+            takeLayer(c, *bars, trial(c, bars->area));
+        else
+            noLayer(c);
+        finish(c);
+    }
+    return c;
+}
+
+std::optional<BarChoice> Checker::layerOf(const Column& column, double area, bool strictly) {
+    return m_layouts.forWidth(column.b - 2 * column.a_s).lightest(area, strictly);
+}
+
 
 ColumnChecks checkColumn(const Column& column, const CheckOptions& options,
                          const RowLabels& labels) {

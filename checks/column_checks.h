@@ -109,9 +109,22 @@ class Checker {
     ColumnChecks check(const Column& column, const RowLabels& labels);
     // The same into `checks`, which must be fresh (value-initialized), saving a copy a row.
     void check(const Column& column, const RowLabels& labels, ColumnChecks& checks);
+    // The same checks with the layer `bars`, of at least As_req, on each face in place of the
+    // lightest that passes: a layer chosen for several load combinations of one column. None is
+    // no layer that fits.
+    ColumnChecks checkWith(const Column& column, const RowLabels& labels,
+                           const std::optional<BarChoice>& bars);
+    // The lightest allowed layer of the column's face of at least `area` mm² (more than `area`
+    // when `strictly`), fewer bars on a tie; none when no allowed layer is that heavy.
+    std::optional<BarChoice> layerOf(const Column& column, double area, bool strictly = false);
 
   private:
+    // The checks that do not depend on the bars, into a fresh `c`; false, with the reason alone,
+    // for a column that cannot be checked.
+    bool prepare(ColumnChecks& c, const Column& column, const RowLabels& labels) const;
     void chooseLayer(ColumnChecks& c);
+    // A figure beyond single precision makes the checked column unfit.
+    static void finish(ColumnChecks& c);
 
     CheckOptions m_options;
     double m_sideBarDiameter;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,17 @@ class SheetError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A load combination of a column shown on the column's page (--governing): its line, its design
+// point, the layer it takes alone and its checks with the column's layer.
+struct SheetCombination {
+    std::int64_t line;
+    double N;                                // the design force, N
+    double M;                                // the design moment N·η·ei, N·mm
+    std::optional<checks::BarChoice> alone;  // none when no layer passes alone
+    const checks::ColumnChecks* checks;      // with the column's layer
+    bool governing;
+};
+
 // One row of the schedule as the sheet shows it.
 struct SheetRow {
     std::uint64_t number;                         // 1 for the first row after the header
@@ -41,17 +53,28 @@ struct SheetRow {
     const InputTexts& texts;                      // its eleven input texts
     const ColumnDesign& record;                   // the completed record, when no fault
     const CalcOutcome& outcome;
-    const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
+    const checks::ColumnChecks* checks;            // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;  // the seismic grade or position is wrong
     // Why the row was not calculated, when a cell is not a number or the batch tool's own
-    // checks of the inputs refuse it; empty for a row handed to the calculation.
+    // checks of the inputs refuse it, or why its column was not (--governing), naming the line
+    // of the combination at fault; empty for a row handed to the calculation.
     std::string_view refused = {};
     // γRE of a seismic combination, whose N and M the texts hold already scaled.
     std::optional<double> gammaRE = {};
+    // The combinations of the row's column, the row's own among them; none for a row alone.
+    std::span<const SheetCombination> combinations = {};
 
     bool faulted() const { return outcome.fault || !refused.empty(); }
     // The fault of a faulted row.
     std::string faultText() const;
+};
+
+// What the title block on the summary page holds beside the fields to sign (设计, 校对, 审核,
+// 日期), which are left for the signatures: the sheet's title and the project, each as given
+// (UTF-8). The sheet has no title block when neither is given.
+struct TitleBlock {
+    std::optional<std::string> title;
+    std::optional<std::string> project;
 };
 
 // A row of a schedule designed by GB 50010-2010 (2015 edition).
@@ -62,8 +85,11 @@ struct SheetRow2010 {
     const code2010::Outcome& outcome;
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;
-    // Why the row was not designed, when the batch tool's reading of its cells refused it.
+    // Why the row was not designed, when the batch tool's reading of its cells refused it, or
+    // why its column was not (--governing), naming the line.
     std::string_view refused = {};
+    // The combinations of the row's column, the row's own among them; none for a row alone.
+    std::span<const SheetCombination> combinations = {};
 };
 
 // The method that designed the schedule's rows, which every page names.
@@ -73,7 +99,7 @@ class SheetWriter {
   public:
     // Creates the sheet's file, under a name of its own until it is complete, and its scratch
     // file. Throws SheetError with the system's reason.
-    explicit SheetWriter(const sys::Argument& path);
+    explicit SheetWriter(const sys::Argument& path, TitleBlock titleBlock = {});
     ~SheetWriter();
     SheetWriter(const SheetWriter&) = delete;
     SheetWriter& operator=(const SheetWriter&) = delete;
@@ -94,6 +120,8 @@ class SheetWriter {
     void finish(std::string_view failure = {});
 
   private:
+    // The start of a part of the summary: its table and the widths of its columns.
+    void summaryPart(Html& html) const;
     void summaryRow(const SheetRow& row);
     void section(const SheetRow& row);
     void sectionHeading(Html& html, std::uint64_t number,
@@ -109,6 +137,7 @@ class SheetWriter {
     std::string m_name;                             // the sheet's name in the messages
     std::unique_ptr<sys::FileReplacement> m_file;  // before m_sheet, which closes it first
     bool m_begun = false;
+    TitleBlock m_titleBlock;
     std::unique_ptr<SheetFile> m_sheet;
     std::unique_ptr<SheetFile> m_sections;
     std::vector<std::string> m_carriedNames;
@@ -126,4 +155,5 @@ namespace korvane::batch {
 using sheet::SheetError;
 using sheet::SheetRow;
 using sheet::SheetWriter;
+using sheet::TitleBlock;
 }  // namespace korvane::batch
