@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     try {
         sys::useBinaryStandardStreams();
         sys::failOversizeWrites();
+        sys::returnLargeFreedBlocks();
         return std::visit(Answer{}, parseCommandLine(sys::arguments(argc, argv)));
     } catch (const std::exception& e) {
         return failWith(e.what());

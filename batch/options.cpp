@@ -92,7 +92,8 @@ constexpr OptionInfo kOptions[] = {
      "column, with all its combinations."},
     {Option::Jobs, "--jobs", "N", "N", "a number of threads",
      "calculate on N threads (default: one a processor core available);\n"
-     "the output is the same, row for row, as with --jobs 1"},
+     "the output and the messages are the same, byte for byte, as with\n"
+     "--jobs 1, and at most about 64 MiB are in flight"},
     {Option::Lenient, "--lenient", "", "", "",
      "read each cell as the window reads its box, as the tool did before:\n"
      "\"3,000\" as 3, an empty cell or a text as 0, no test of N and M, and\n"
