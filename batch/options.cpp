@@ -12,6 +12,7 @@
 #include "column_checks.h"
 #include "column_design.h"
 #include "grades.h"
+#include "language.h"
 #include "number_text.h"
 #include "schedule.h"
 #include "schedule_2010.h"
@@ -30,43 +31,52 @@ struct OptionInfo {
     // The same on the usage line; nullopt for an option that the line leaves out.
     std::optional<std::string_view> usageValue;
     // What a missing value is said to be: "--NAME needs ...".
-    std::string_view valueNeeded;
+    Text valueNeeded;
     // Its lines in the help; a line of a list name in braces, such as "  {check columns}", stands
     // for that list, wrapped at its own indentation, and a word's name in braces, such as
     // "{standard bars}", for its text (kHelpLists and kHelpWords).
-    std::string_view help;
+    Text help;
 };
 
+constexpr Text kNothing{"", ""};
+
 constexpr OptionInfo kOptions[] = {
-    {Option::Check, "--check", "", "", "",
-     "add the code checks of each calculated row after fault:\n"
-     "  {check columns}\n"
-     "(minimum steel per face, one layer of bars along b, total steel ratio,\n"
-     "axial compression ratio, out-of-plane and in-plane capacity; check is ok\n"
-     "or the failures, for example \"rho 5.3% > 5%\"). A column seismic_grade,\n"
-     "empty or 1 to 4, sets the limit of the axial compression ratio."},
-    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", "a file name",
-     "also write the calculation sheet of every row, with the checks, as one\n"
-     "HTML file SHEET (summary first, then a page a column)"},
-    {Option::Bars, "--bars", "LIST", "LIST", "a list of diameters",
-     "the bar diameters to choose from, in mm, for example 16,20,25\n"
-     "({standard bars} when not given)"},
-    {Option::Jobs, "--jobs", "N", "N", "a number of threads",
-     "calculate on N threads (default: one a processor core available);\n"
-     "the output is the same, row for row, as with --jobs 1"},
-    {Option::Code, "--code", "YEAR", "YEAR", "the year of a code",
-     "design by the code of YEAR in place of the window's method; YEAR is\n"
-     "{code years}, whose schedule has the columns\n"
-     "  {code 2010 inputs}\n"
-     "(M1 may be left out, or a cell of it empty, for M1 = M2; M in place of M2\n"
-     "and M1 for equal end moments; concrete {concrete grades}; steel\n"
-     "{steel grades}).\n"
-     "After the other columns the output holds\n"
-     "  {code 2010 outputs}\n"
-     "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
-     "small), then fault. Not yet with --check or --sheet."},
-    {Option::Help, "--help", "", std::nullopt, "", "show this help and exit"},
-    {Option::Version, "--version", "", std::nullopt, "", "show the version and exit"},
+    {Option::Check, "--check", "", "", kNothing,
+     KORVANE_TEXT("help",
+                  "add the code checks of each calculated row after fault:\n"
+                  "  {check columns}\n"
+                  "(minimum steel per face, one layer of bars along b, total steel ratio,\n"
+                  "axial compression ratio, out-of-plane and in-plane capacity; check is ok\n"
+                  "or the failures, for example \"rho 5.3% > 5%\"). A column seismic_grade,\n"
+                  "empty or 1 to 4, sets the limit of the axial compression ratio.")},
+    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", KORVANE_TEXT("batch", "a file name"),
+     KORVANE_TEXT("help",
+                  "also write the calculation sheet of every row, with the checks, as one\n"
+                  "HTML file SHEET (summary first, then a page a column)")},
+    {Option::Bars, "--bars", "LIST", "LIST", KORVANE_TEXT("batch", "a list of diameters"),
+     KORVANE_TEXT("help",
+                  "the bar diameters to choose from, in mm, for example 16,20,25\n"
+                  "({standard bars} when not given)")},
+    {Option::Jobs, "--jobs", "N", "N", KORVANE_TEXT("batch", "a number of threads"),
+     KORVANE_TEXT("help",
+                  "calculate on N threads (default: one a processor core available);\n"
+                  "the output is the same, row for row, as with --jobs 1")},
+    {Option::Code, "--code", "YEAR", "YEAR", KORVANE_TEXT("batch", "the year of a code"),
+     KORVANE_TEXT("help",
+                  "design by the code of YEAR in place of the window's method; YEAR is\n"
+                  "{code years}, whose schedule has the columns\n"
+                  "  {code 2010 inputs}\n"
+                  "(M1 may be left out, or a cell of it empty, for M1 = M2; M in place of M2\n"
+                  "and M1 for equal end moments; concrete {concrete grades}; steel\n"
+                  "{steel grades}).\n"
+                  "After the other columns the output holds\n"
+                  "  {code 2010 outputs}\n"
+                  "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
+                  "small), then fault. Not yet with --check or --sheet.")},
+    {Option::Help, "--help", "", std::nullopt, kNothing,
+     KORVANE_TEXT("help", "show this help and exit")},
+    {Option::Version, "--version", "", std::nullopt, kNothing,
+     KORVANE_TEXT("help", "show the version and exit")},
 };
 
 // Ends the options: every argument after it is a file name.
@@ -113,7 +123,8 @@ std::string codeYears() {
     std::string text;
     for (const CodeMethod& code : kCodeMethods) {
         if (!text.empty()) text += ", ";
-        text += std::string(code.year) + " for " + std::string(code.code);
+        text += say(
+            Message(KORVANE_TEXT("help", "%1 for %2"), {std::string(code.year), say(code.code)}));
     }
     return text;
 }
@@ -152,7 +163,8 @@ std::optional<GivenOption> matchOption(const std::vector<sys::Argument>& args, s
 }
 
 UsageError missingValue(const OptionInfo& info) {
-    return {std::string(info.name) + " needs " + std::string(info.valueNeeded)};
+    return {say(Message(KORVANE_TEXT("batch", "%1 needs %2"),
+                        {std::string(info.name), say(info.valueNeeded)}))};
 }
 
 // Takes one option with its value into `run`; the usage error, if any. --help and --version are
@@ -164,7 +176,7 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.check = true;
             return std::nullopt;
         case Option::Sheet:
-            if (run.sheet) return UsageError{"one sheet at a time"};
+            if (run.sheet) return UsageError{say(KORVANE_TEXT("batch", "one sheet at a time"))};
             if (!value || value->text.empty()) return missingValue(*given.info);
             run.sheet = *value;
             return std::nullopt;
@@ -173,21 +185,26 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.bars = readBars(value->text);
             if (!run.bars)
                 return UsageError{
-                    "--bars takes diameters in mm separated by commas, such as 16,20,25; not '" +
-                    value->text + "'"};
+                    say(Message(KORVANE_TEXT("batch",
+                                             "--bars takes diameters in mm separated by "
+                                             "commas, such as 16,20,25; not '%1'"),
+                                {value->text}))};
             return std::nullopt;
         case Option::Jobs:
             if (!value) return missingValue(*given.info);
             run.jobs = readJobs(value->text);
             if (!run.jobs)
-                return UsageError{"--jobs takes a whole number of threads from 1 to " +
-                                  std::to_string(kMaxJobs) + "; not '" + value->text + "'"};
+                return UsageError{say(Message(
+                    KORVANE_TEXT("batch",
+                                 "--jobs takes a whole number of threads from 1 to %1; not '%2'"),
+                    {std::to_string(kMaxJobs), value->text}))};
             return std::nullopt;
         case Option::Code: {
             if (!value) return missingValue(*given.info);
             const std::optional<Method> method = readCode(value->text);
             if (!method)
-                return UsageError{"--code takes " + codeYears() + "; not '" + value->text + "'"};
+                return UsageError{say(Message(KORVANE_TEXT("batch", "--code takes %1; not '%2'"),
+                                              {codeYears(), value->text}))};
             run.method = *method;
             return std::nullopt;
         }
@@ -201,11 +218,16 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
 // What the options given together cannot do; the first such, if any.
 std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
-        return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+        return UsageError{say(
+            KORVANE_TEXT("batch", "--bars is for the checks: give --check or --sheet with it"))};
     if (run.method == Method::Window) return std::nullopt;
     const std::string code = "--code " + std::string(yearOf(run.method));
-    if (run.check) return UsageError{"--check does not yet work with " + code};
-    if (run.sheet) return UsageError{"--sheet does not yet work with " + code};
+    if (run.check)
+        return UsageError{
+            say(Message(KORVANE_TEXT("batch", "--check does not yet work with %1"), {code}))};
+    if (run.sheet)
+        return UsageError{
+            say(Message(KORVANE_TEXT("batch", "--sheet does not yet work with %1"), {code}))};
     return std::nullopt;
 }
 
@@ -305,8 +327,9 @@ std::string standardBars() {
 }
 
 std::string concreteGrades() {
-    return std::string(code2010::kConcreteGrades.front().name) + " to " +
-           std::string(code2010::kConcreteGrades.back().name);
+    return say(Message(KORVANE_TEXT("help", "%1 to %2"),
+                       {std::string(code2010::kConcreteGrades.front().name),
+                        std::string(code2010::kConcreteGrades.back().name)}));
 }
 
 std::string steelGrades() {
@@ -345,42 +368,43 @@ constexpr HelpWord kHelpWords[] = {
 };
 
 // The help's own text around the lists that other tables give.
-constexpr std::string_view kAbout =
+constexpr Text kAbout = KORVANE_TEXT(
+    "help",
     "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
     "\n"
     "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
     "the results as CSV to standard output. The first row is the header; it names each input\n"
-    "column exactly once, in any order:\n";
-constexpr std::string_view kBeforeOutputs =
-    "Each row gets a fresh calculation. The output holds the other columns as they are, then\n";
-constexpr std::string_view kAfterOutputs =
+    "column exactly once, in any order:\n");
+constexpr Text kBeforeOutputs = KORVANE_TEXT(
+    "help",
+    "Each row gets a fresh calculation. The output holds the other columns as they are, then\n");
+constexpr Text kAfterOutputs = KORVANE_TEXT(
+    "help",
     "in N, mm and N/mm2, then case (large, large-nb or small) and fault (empty, or for example\n"
-    "\"division by zero at e0\").\n";
-constexpr std::string_view kExitStatus =
+    "\"division by zero at e0\").\n");
+constexpr Text kExitStatus = KORVANE_TEXT(
+    "help",
     "\n"
     "Exit status: 0 every row calculated (and, with --check or --sheet, every check passed);\n"
     "1 some rows faulted, failed a check or have a wrong seismic_grade (all rows are still\n"
     "written); 2 usage error, unreadable input, malformed CSV, or output or a sheet that cannot\n"
-    "be written.\n";
+    "be written.\n");
 
 // A seismic load combination, by either method.
 std::string seismicCombination() {
     using namespace code2010::clause;
-    return "A column " + std::string(kCombinationColumn) + " that holds " +
-           std::string(kSeismicCombination) +
-           " marks a seismic load combination: N and the moments\n"
-           "are taken times " +
-           std::string(kGammaREColumn) + " (" + doubleText(kGammaRELow) + " when N/(fc*A) < " +
-           doubleText(kLowAxialRatio) + ", otherwise " + doubleText(kGammaRE) +
-           ") before the design,\n"
-           "and a column " +
-           std::string(kGammaREColumn) +
-           " follows the others.\n"
-           "\n";
+    return say(Message(
+        KORVANE_TEXT("help",
+                     "A column %1 that holds %2 marks a seismic load combination: N and the "
+                     "moments\nare taken times %3 (%4 when N/(fc*A) < %5, otherwise %6) "
+                     "before the design,\nand a column %3 follows the others.\n\n"),
+        {std::string(kCombinationColumn), std::string(kSeismicCombination),
+         std::string(kGammaREColumn), doubleText(kGammaRELow), doubleText(kLowAxialRatio),
+         doubleText(kGammaRE)}));
 }
 
 void appendUsageLine(std::string& text) {
-    text += "Usage: ";
+    text += say(KORVANE_TEXT("help", "Usage: "));
     text += kToolName;
     for (const OptionInfo& info : kOptions) {
         if (!info.usageValue) continue;
@@ -429,7 +453,8 @@ void appendOptionList(std::string& text) {
         }
         head.resize(kHelpColumn, ' ');
         text += head;
-        std::string_view help = info.help;
+        const std::string helpLines = say(info.help);
+        std::string_view help = helpLines;
         for (bool first = true; !help.empty(); first = false) {
             const std::size_t lf = help.find('\n');
             const std::string_view line = help.substr(0, lf);
@@ -464,10 +489,13 @@ CommandLine parseCommandLine(const std::vector<sys::Argument>& args) {
                 continue;
             }
             if (arg.size() > 1 && arg[0] == '-')
-                return UsageError{"unknown option '" + std::string(arg) + "'"};
+                return UsageError{
+                    say(Message(KORVANE_TEXT("batch", "unknown option '%1'"), {std::string(arg)}))};
         }
         if (run.schedule)
-            return UsageError{"one schedule at a time; '" + std::string(arg) + "' is extra"};
+            return UsageError{
+                say(Message(KORVANE_TEXT("batch", "one schedule at a time; '%1' is extra"),
+                            {std::string(arg)}))};
         run.schedule = given;
     }
     if (auto error = combinationError(run)) return *std::move(error);
@@ -477,14 +505,14 @@ CommandLine parseCommandLine(const std::vector<sys::Argument>& args) {
 std::string helpText() {
     std::string text;
     appendUsageLine(text);
-    text += kAbout;
+    text += say(kAbout);
     appendList(text, inputItems(), ", ", kListIndent);
-    text += kBeforeOutputs;
+    text += say(kBeforeOutputs);
     appendList(text, outputItems(), ",", kListIndent);
-    text += kAfterOutputs;
+    text += say(kAfterOutputs);
     text += seismicCombination();
     appendOptionList(text);
-    text += kExitStatus;
+    text += say(kExitStatus);
     return text;
 }
 

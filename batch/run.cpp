@@ -16,6 +16,7 @@
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "fd_streams.h"
+#include "language.h"
 #include "parallel.h"
 #include "progress.h"
 #include "schedule.h"
@@ -53,6 +54,8 @@ struct Input {
 };
 
 constexpr std::string_view kStandardInputName = "<stdin>";
+constexpr Text kCannotRead = KORVANE_TEXT("batch", "cannot read %1: %2");
+constexpr Text kCannotWriteSheet = KORVANE_TEXT("batch", "cannot write the sheet %1");
 constexpr std::string_view kStandardInputArgument = "-";
 
 Result<Input> openSchedule(const std::optional<sys::Argument>& path) {
@@ -63,9 +66,9 @@ Result<Input> openSchedule(const std::optional<sys::Argument>& path) {
         const int error = errno;
         // A folder fails at the opening on some systems and at the first read on others; it is
         // the same fault either way.
-        const char* const what = error == EISDIR ? "read" : "open";
-        return Failure{"cannot " + std::string(what) + " " + path->text + ": " +
-                       std::strerror(error)};
+        const Text what =
+            error == EISDIR ? kCannotRead : KORVANE_TEXT("batch", "cannot open %1: %2");
+        return Failure{say(Message(what, {path->text, std::strerror(error)}))};
     }
     return Input{fd, path->text};
 }
@@ -77,12 +80,14 @@ Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argume
     if (!path) return std::unique_ptr<SheetWriter>();
     // Creating the sheet empties its file: never the schedule about to be read.
     if (sys::namesFileOf(*path, input.fd))
-        return Failure{"the sheet " + path->text + " is the schedule " + input.name +
-                       "; name another file for the sheet"};
+        return Failure{say(Message(KORVANE_TEXT("batch",
+                                                "the sheet %1 is the schedule %2; name "
+                                                "another file for the sheet"),
+                                   {path->text, input.name}))};
     try {
         return std::make_unique<SheetWriter>(*path);
     } catch (const SheetError& e) {
-        return Failure{std::string("cannot write the sheet ") + e.what()};
+        return Failure{say(Message(kCannotWriteSheet, {e.what()}))};
     }
 }
 
@@ -132,9 +137,9 @@ RowsOutcome calculateRows(const Input& input, FdSource& source, const ScheduleOp
     try {
         outcome.counts = calculate(reader, source, writer, options, jobs, progress);
     } catch (const csv::Error& e) {
-        outcome.schedule = input.name + ":" + std::to_string(e.line()) + ": " + e.what();
+        outcome.schedule = input.name + ":" + std::to_string(e.line()) + ": " + say(e.message());
     } catch (const std::system_error& e) {
-        outcome.schedule = "cannot read " + input.name + ": " + e.code().message();
+        outcome.schedule = say(Message(kCannotRead, {input.name, e.code().message()}));
     } catch (const SheetError& e) {
         outcome.sheet = e.what();
     } catch (const OutputError& e) {
@@ -191,8 +196,10 @@ int runBatch(const RunOptions& run) {
 
     if (*sheet && !rows.results && !rows.sheet) rows.sheet = finishSheet(**sheet, rows);
     progress.finish();
-    if (rows.results) return failWith("cannot write the results: " + *rows.results);
-    if (rows.sheet) return failWith("cannot write the sheet " + *rows.sheet);
+    if (rows.results)
+        return failWith(
+            say(Message(KORVANE_TEXT("batch", "cannot write the results: %1"), {*rows.results})));
+    if (rows.sheet) return failWith(say(Message(kCannotWriteSheet, {*rows.sheet})));
     if (rows.schedule) return failWith(*rows.schedule);
     return exitStatus(rows.counts);
 }

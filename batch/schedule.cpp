@@ -394,10 +394,11 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(
     const ScheduleOptions& options) {
     auto layout = std::make_shared<const WindowLayout>(readHeader(fields, line));
     if (layout->combinationField != kUnset && (options.check || options.sheet))
-        throw csv::Error(line,
-                         "the checks and the sheet do not yet take a seismic combination: "
-                         "leave out the column " +
-                             std::string(kCombinationColumn) + ", or --check and --sheet");
+        throw csv::Error(line, {KORVANE_TEXT("batch",
+                                             "the checks and the sheet do not yet take "
+                                             "a seismic combination: leave out the "
+                                             "column %1, or --check and --sheet"),
+                                {std::string(kCombinationColumn)}});
     if (options.sheet)
         options.sheet->begin(options.source, fields, layout->carried,
                              layout->gradeField == kUnset ? fields.size() : layout->gradeField,
@@ -423,7 +424,9 @@ std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer
                                                     const ScheduleOptions& options) {
     std::vector<std::string_view> fields;
     if (!in.next(fields))
-        throw csv::Error(1, "the input is empty; the first row must be the header");
+        throw csv::Error(1, {KORVANE_TEXT("batch",
+                                          "the input is empty; the first row must be "
+                                          "the header")});
     if (options.method == Method::Code2010)
         return startCode2010Schedule(fields, in.line(), out, options);
     return startWindowSchedule(fields, in.line(), out, options);

@@ -32,9 +32,12 @@ constexpr auto kNamesWithM = [] {
     return names;
 }();
 
-// What the missing-column message adds about the optional ones.
-constexpr std::string_view kOptionalMoments =
-    ", and M1 when the end moments differ (or M alone in place of M2 for equal ones)";
+// The missing-column message, with what it adds about the optional ones.
+constexpr Text kLacksColumnsOrMoments =
+    KORVANE_TEXT("batch",
+                 "the header lacks the input column(s) %1; it needs each of %2 once, "
+                 "and M1 when the end moments differ (or M alone in place of M2 for "
+                 "equal ones)");
 
 constexpr std::string_view kYes = "yes";
 constexpr std::string_view kNo = "no";
@@ -64,11 +67,12 @@ Code2010Layout readHeader(const std::vector<std::string_view>& header, std::int6
         required.push_back(kCode2010Inputs[i].name);
         requiredFields.push_back(found.fields[i]);
     }
-    requireColumns(required, requiredFields, line, kOptionalMoments);
+    requireColumns(required, requiredFields, line, kLacksColumnsOrMoments);
     if (!endMoments && found.fields[kM1] != kUnset)
-        throw csv::Error(line,
-                         "the header has M1 and M but no M2: give the end moments as M2 "
-                         "and M1, or equal ones as M alone");
+        throw csv::Error(line, {KORVANE_TEXT("batch",
+                                             "the header has M1 and M but no M2: give "
+                                             "the end moments as M2 and M1, or equal "
+                                             "ones as M alone")});
 
     Code2010Layout layout;
     std::copy_n(found.fields.begin(), kInputCount2010, layout.inputField.begin());

@@ -18,9 +18,11 @@ FoundColumns findColumns(const std::vector<std::string_view>& header,
             continue;
         }
         if (found.fields[name] != kUnset)
-            throw csv::Error(line, "the header has column " + std::string(header[f]) +
-                                       " twice (fields " + std::to_string(found.fields[name] + 1) +
-                                       " and " + std::to_string(f + 1) + ")");
+            throw csv::Error(line, {KORVANE_TEXT("batch",
+                                                 "the header has column %1 twice "
+                                                 "(fields %2 and %3)"),
+                                    {std::string(header[f]), std::to_string(found.fields[name] + 1),
+                                     std::to_string(f + 1)}});
         found.fields[name] = f;
     }
     return found;
@@ -34,7 +36,7 @@ std::size_t firstCarried(const std::vector<std::string_view>& header, const Foun
 }
 
 void requireColumns(std::span<const std::string_view> names, std::span<const std::size_t> fields,
-                    std::int64_t line, std::string_view more) {
+                    std::int64_t line, Text lacking) {
     std::string missing;
     std::string all;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -44,9 +46,7 @@ void requireColumns(std::span<const std::string_view> names, std::span<const std
         if (!missing.empty()) missing += ", ";
         missing += names[i];
     }
-    if (!missing.empty())
-        throw csv::Error(line, "the header lacks the input column(s) " + missing +
-                                   "; it needs each of " + all + " once" + std::string(more));
+    if (!missing.empty()) throw csv::Error(line, {lacking, {missing, all}});
 }
 
 }  // namespace korvane::batch

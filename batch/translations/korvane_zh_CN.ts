@@ -1,0 +1,274 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>batch</name>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>请运行 &apos;%1 --help&apos; 查看用法。</translation>
+    </message>
+    <message>
+        <source>a file name</source>
+        <translation>一个文件名</translation>
+    </message>
+    <message>
+        <source>a list of diameters</source>
+        <translation>一组钢筋直径</translation>
+    </message>
+    <message>
+        <source>a number of threads</source>
+        <translation>线程数</translation>
+    </message>
+    <message>
+        <source>the year of a code</source>
+        <translation>规范的年份</translation>
+    </message>
+    <message>
+        <source>%1 needs %2</source>
+        <translation>%1 后面需要%2</translation>
+    </message>
+    <message>
+        <source>--bars takes diameters in mm separated by commas, such as 16,20,25; not &apos;%1&apos;</source>
+        <translation>--bars 取以逗号分隔的钢筋直径（mm），例如 16,20,25；不能是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number of threads from 1 to %1; not &apos;%2&apos;</source>
+        <translation>--jobs 取 1 到 %1 之间的整数线程数；不能是 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--code takes %1; not &apos;%2&apos;</source>
+        <translation>--code 取 %1；不能是 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--check does not yet work with %1</source>
+        <translation>--check 暂不能与 %1 同用</translation>
+    </message>
+    <message>
+        <source>--sheet does not yet work with %1</source>
+        <translation>--sheet 暂不能与 %1 同用</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>未知选项 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>one schedule at a time; &apos;%1&apos; is extra</source>
+        <translation>一次只能算一个柱表；&apos;%1&apos; 是多余的</translation>
+    </message>
+    <message>
+        <source>%1 rows</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot write the sheet %1</source>
+        <translation>无法写入计算书 %1</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>the sheet %1 is the schedule %2; name another file for the sheet</source>
+        <translation>计算书 %1 就是柱表 %2；请为计算书另取一个文件名</translation>
+    </message>
+    <message>
+        <source>cannot write the results: %1</source>
+        <translation>无法写出结果：%1</translation>
+    </message>
+    <message>
+        <source>the checks and the sheet do not yet take a seismic combination: leave out the column %1, or --check and --sheet</source>
+        <translation>验算和计算书暂不支持地震组合：请去掉 %1 列，或不用 --check 和 --sheet</translation>
+    </message>
+    <message>
+        <source>the input is empty; the first row must be the header</source>
+        <translation>输入是空的；第一行必须是表头</translation>
+    </message>
+    <message>
+        <source>the header lacks the input column(s) %1; it needs each of %2 once, and M1 when the end moments differ (or M alone in place of M2 for equal ones)</source>
+        <translation>表头缺少输入列 %1；%2 各需一次，两端弯矩不等时还需 M1（两端弯矩相等时可只用 M 代替 M2）</translation>
+    </message>
+    <message>
+        <source>the header has M1 and M but no M2: give the end moments as M2 and M1, or equal ones as M alone</source>
+        <translation>表头有 M1 和 M 却没有 M2：两端弯矩请用 M2 和 M1 给出，相等时只用 M</translation>
+    </message>
+    <message>
+        <source>the header has column %1 twice (fields %2 and %3)</source>
+        <translation>表头中 %1 列出现了两次（第 %2 和第 %3 个字段）</translation>
+    </message>
+    <message>
+        <source>the header lacks the input column(s) %1; it needs each of %2 once</source>
+        <translation>表头缺少输入列 %1；%2 各需一次</translation>
+    </message>
+    <message>
+        <source>one sheet at a time</source>
+        <translation>一次只能写一份计算书</translation>
+    </message>
+    <message>
+        <source>--bars is for the checks: give --check or --sheet with it</source>
+        <translation>--bars 用于验算：请同时给出 --check 或 --sheet</translation>
+    </message>
+</context>
+<context>
+    <name>csv</name>
+    <message>
+        <source>a quoted field is never closed</source>
+        <translation>引号括起的字段没有结束引号</translation>
+    </message>
+    <message>
+        <source>a quote inside unquoted field %1 (quote the whole field and write the quote twice)</source>
+        <translation>未加引号的第 %1 个字段中有引号（请给整个字段加引号，并把其中的引号写两遍）</translation>
+    </message>
+    <message>
+        <source>a record longer than 1 MiB</source>
+        <translation>一行记录超过 1 MiB</translation>
+    </message>
+    <message>
+        <source>the row has %1 fields where the header has %2</source>
+        <translation>这一行有 %1 个字段，而表头有 %2 个</translation>
+    </message>
+    <message>
+        <source>a quoted field is still open after 1 MiB</source>
+        <translation>引号括起的字段过了 1 MiB 仍未结束</translation>
+    </message>
+    <message>
+        <source>text after the closing quote of field %1 (a quote inside a quoted field is written twice)</source>
+        <translation>第 %1 个字段的结束引号后还有文字（引号括起的字段中的引号要写两遍）</translation>
+    </message>
+</context>
+<context>
+    <name>help</name>
+    <message>
+        <source>GB 50010-2010 (2015 edition)</source>
+        <translation>GB 50010-2010（2015 年版）</translation>
+    </message>
+    <message>
+        <source>add the code checks of each calculated row after fault:
+  {check columns}
+(minimum steel per face, one layer of bars along b, total steel ratio,
+axial compression ratio, out-of-plane and in-plane capacity; check is ok
+or the failures, for example &quot;rho 5.3% &gt; 5%&quot;). A column seismic_grade,
+empty or 1 to 4, sets the limit of the axial compression ratio.</source>
+        <translation>在 fault 之后加上每个算出的行的规范验算：
+  {check columns}
+（每侧最小配筋、沿 b 边一排钢筋、全部纵筋配筋率、轴压比、
+平面外与平面内承载力；check 为 ok 或不满足的各项，例如
+&quot;rho 5.3% &gt; 5%&quot;）。seismic_grade 列（空或 1 到 4）
+决定轴压比的限值。</translation>
+    </message>
+    <message>
+        <source>also write the calculation sheet of every row, with the checks, as one
+HTML file SHEET (summary first, then a page a column)</source>
+        <translation>同时把每一行的计算书连同验算写成一个 HTML 文件 SHEET
+（先是汇总，然后每根柱一页）</translation>
+    </message>
+    <message>
+        <source>the bar diameters to choose from, in mm, for example 16,20,25
+({standard bars} when not given)</source>
+        <translation>可选用的钢筋直径（mm），例如 16,20,25
+（不给时为 {standard bars}）</translation>
+    </message>
+    <message>
+        <source>calculate on N threads (default: one a processor core available);
+the output is the same, row for row, as with --jobs 1</source>
+        <translation>用 N 个线程计算（默认：每个可用的处理器核一个）；
+输出与 --jobs 1 逐行相同</translation>
+    </message>
+    <message>
+        <source>design by the code of YEAR in place of the window&apos;s method; YEAR is
+{code years}, whose schedule has the columns
+  {code 2010 inputs}
+(M1 may be left out, or a cell of it empty, for M1 = M2; M in place of M2
+and M1 for equal end moments; concrete {concrete grades}; steel
+{steel grades}).
+After the other columns the output holds
+  {code 2010 outputs}
+in N, mm and N/mm2 (second_order yes or no; case large, large-2as or
+small), then fault. Not yet with --check or --sheet.</source>
+        <translation>按 YEAR 年的规范设计，代替窗口的算法；YEAR 为
+{code years}，其柱表的列为
+  {code 2010 inputs}
+（M1 可以不给或留空，即 M1 = M2；两端弯矩相等时可用 M 代替
+M2 和 M1；混凝土 {concrete grades}；钢筋
+{steel grades}）。
+输出在其他列之后为
+  {code 2010 outputs}
+单位为 N、mm 和 N/mm2（second_order 为 yes 或 no；case 为
+large、large-2as 或 small），然后是 fault。暂不能与 --check 或 --sheet 同用。</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>显示本帮助并退出</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>显示版本号并退出</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%1 即 %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 到 %2</translation>
+    </message>
+    <message>
+        <source>Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.
+
+Reads the schedule from FILE, or from standard input when FILE is absent or &apos;-&apos;, and writes
+the results as CSV to standard output. The first row is the header; it names each input
+column exactly once, in any order:
+</source>
+        <translation>计算 CSV 柱表中每根柱的对称纵向钢筋。
+
+从 FILE 读柱表；不给 FILE 或为 &apos;-&apos; 时从标准输入读。结果以 CSV 写到标准输出。
+第一行是表头，每个输入列恰好出现一次，顺序不限：
+</translation>
+    </message>
+    <message>
+        <source>Each row gets a fresh calculation. The output holds the other columns as they are, then
+</source>
+        <translation>每一行都重新计算。输出先原样保留其他列，然后是
+</translation>
+    </message>
+    <message>
+        <source>in N, mm and N/mm2, then case (large, large-nb or small) and fault (empty, or for example
+&quot;division by zero at e0&quot;).
+</source>
+        <translation>单位为 N、mm 和 N/mm2，然后是 case（large、large-nb 或 small）和 fault
+（空，或例如 &quot;division by zero at e0&quot;）。
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 every row calculated (and, with --check or --sheet, every check passed);
+1 some rows faulted, failed a check or have a wrong seismic_grade (all rows are still
+written); 2 usage error, unreadable input, malformed CSV, or output or a sheet that cannot
+be written.
+</source>
+        <translation>
+退出状态：0 每一行都算出（用 --check 或 --sheet 时每项验算都满足）；
+1 有的行出错、验算不满足或 seismic_grade 有误（所有行仍都写出）；
+2 用法错误、输入无法读取、CSV 格式有误，或输出、计算书无法写入。
+</translation>
+    </message>
+    <message>
+        <source>A column %1 that holds %2 marks a seismic load combination: N and the moments
+are taken times %3 (%4 when N/(fc*A) &lt; %5, otherwise %6) before the design,
+and a column %3 follows the others.
+
+</source>
+        <translation>%1 列为 %2 的行是地震作用组合：N 和弯矩在设计前乘以 %3
+（N/(fc*A) &lt; %5 时为 %4，否则为 %6），输出在其他列之后加一列 %3。
+
+</translation>
+    </message>
+    <message>
+        <source>Usage: </source>
+        <translation>用法：</translation>
+    </message>
+</context>
+</TS>
