@@ -106,19 +106,43 @@ TEST(UserLanguages, FollowGettextsOrder) {
 namespace korvane::batch::test {
 namespace {
 
-// The tool run with the user's language given as LC_ALL; the tests run it with LC_ALL=C.UTF-8
-// otherwise (batch/tests/CMakeLists.txt).
+// The language of the user that runs the tests, as the test runner gives it: zh or en in
+// KORVANE_TEST_USER_LANGUAGE (batch/tests/CMakeLists.txt runs the tests as both), else what the
+// system says.
+Language languageOfTheUser() {
+    const char* given = std::getenv("KORVANE_TEST_USER_LANGUAGE");
+    if (given && *given) return languageFor({given});
+    return languageFor(sys::userLanguages());
+}
+
+// Windows gives no way to set the interface language of one child process: there the tool is run
+// as the user that runs the tests. POSIX systems take it from the environment.
+TEST(BatchLanguage, SpeaksTheLanguageOfItsUser) {
+    const bool chinese = languageOfTheUser() == Language::Chinese;
+    const ToolRun help = runTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.starts_with("用法：korvane-batch [--check]"), chinese) << help.out;
+    EXPECT_EQ(help.out.starts_with("Usage: korvane-batch [--check]"), !chinese) << help.out;
+    const ToolRun error = runTool({"--bogus"});
+    EXPECT_EQ(error.status, 2);
+    EXPECT_EQ(error.err, chinese ? "korvane-batch: 未知选项 '--bogus'\n"
+                                   "请运行 'korvane-batch --help' 查看用法。\n"
+                                 : "korvane-batch: unknown option '--bogus'\n"
+                                   "Try 'korvane-batch --help'.\n");
+}
+
+#ifndef _WIN32
+// The tool run with the user's language given as LC_ALL, put back afterwards.
 ToolRun runIn(const char* locale, const std::vector<std::string>& args,
               const std::string& input = {}) {
-#ifdef _WIN32
-    _putenv_s("LC_ALL", locale);
-    ToolRun run = runTool(args, input);
-    _putenv_s("LC_ALL", "C.UTF-8");
-#else
+    const char* old = std::getenv("LC_ALL");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
     setenv("LC_ALL", locale, 1);
     ToolRun run = runTool(args, input);
-    setenv("LC_ALL", "C.UTF-8", 1);
-#endif
+    if (saved)
+        setenv("LC_ALL", saved->c_str(), 1);
+    else
+        unsetenv("LC_ALL");
     return run;
 }
 
@@ -189,6 +213,8 @@ TEST(BatchLanguage, ResultsStayEnglishForScripts) {
     EXPECT_EQ(chinese, english);
     EXPECT_NE(chinese.out.find(",large,"), std::string::npos);
 }
+
+#endif
 
 }  // namespace
 }  // namespace korvane::batch::test
