@@ -43,7 +43,16 @@ while(KORVANE_LICENSED_PARTS)
     endif()
     install(FILES "/usr/share/doc/${package}/copyright" DESTINATION ${licences}/${folder}
             RENAME copyright.txt)
-    string(APPEND sources_text "${what}:\r\n    ${folder}/copyright.txt\r\n    apt-get source ${source}\r\n\r\n")
+    string(APPEND sources_text "${what}:\r\n    ${folder}/copyright.txt\r\n    apt-get source ${source}\r\n")
+    # A package built from another's source names it in Built-Using (the GCC runtime: gcc-12).
+    execute_process(COMMAND "${KORVANE_DPKG_QUERY}" -W "-f=\${Built-Using}" "${package}"
+                    OUTPUT_VARIABLE built_using)
+    string(REGEX MATCHALL "[a-z0-9.+-]+ \\(= [^)]+\\)" built_from "${built_using}")
+    foreach(from IN LISTS built_from)
+        string(REGEX REPLACE " \\(= ([^)]+)\\)" "=\\1" from "${from}")
+        string(APPEND sources_text "    apt-get source ${from}    (the source it is built from)\r\n")
+    endforeach()
+    string(APPEND sources_text "\r\n")
 endwhile()
 string(APPEND sources_text "The licence texts that they name:\r
     LGPL-3.0.txt, GPL-3.0.txt, GPL-2.0.txt, LGPL-2.1.txt\r

@@ -102,7 +102,7 @@ grep -q 'apt-get source qt6-base=' "$app/licences/SOURCES.txt" ||
 LC_ALL=zh_CN.UTF-8 fresh "$app/korvane-batch.exe" --help >"$work/help.zh.txt"
 grep -q '^用法：korvane-batch' "$work/help.zh.txt" ||
     { head -n 3 "$work/help.zh.txt" >&2; echo "windows: korvane-batch.exe --help is not Chinese" >&2; exit 1; }
-LC_ALL=en_US.UTF-8 fresh "$app/korvane-batch.exe" --help | grep -q '^Usage: korvane-batch' ||
+LC_ALL=C.UTF-8 fresh "$app/korvane-batch.exe" --help | grep -q '^Usage: korvane-batch' ||
     { echo "windows: korvane-batch.exe --help is not English for an English user" >&2; exit 1; }
 step "the zip holds the readme, the licences and the sample; korvane-batch.exe speaks Chinese"
 
