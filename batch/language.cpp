@@ -58,7 +58,9 @@ std::string say(Text text) {
 }
 
 std::string say(const Message& message) {
-    return fill(say(message.text), message.values);
+    std::string said = fill(say(message.text), message.values);
+    for (const Text& sentence : message.more) said += say(sentence);
+    return said;
 }
 
 }  // namespace korvane::batch

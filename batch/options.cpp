@@ -17,11 +17,12 @@
 #include "schedule.h"
 #include "schedule_2010.h"
 #include "seismic.h"
+#include "workbook_io.h"
 
 namespace korvane::batch {
 namespace {
 
-enum class Option { Check, Sheet, Bars, Jobs, Code, Help, Version };
+enum class Option { Check, Sheet, Bars, Jobs, Lenient, Code, Output, Worksheet, Help, Version };
 
 struct OptionInfo {
     Option option;
@@ -39,6 +40,7 @@ struct OptionInfo {
 };
 
 constexpr Text kNothing{"", ""};
+constexpr Text kFileName = KORVANE_TEXT("batch", "a file name");
 
 constexpr OptionInfo kOptions[] = {
     {Option::Check, "--check", "", "", kNothing,
@@ -49,7 +51,7 @@ constexpr OptionInfo kOptions[] = {
                   "axial compression ratio, out-of-plane and in-plane capacity; check is ok\n"
                   "or the failures, for example \"rho 5.3% > 5%\"). A column seismic_grade,\n"
                   "empty or 1 to 4, sets the limit of the axial compression ratio.")},
-    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", KORVANE_TEXT("batch", "a file name"),
+    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", kFileName,
      KORVANE_TEXT("help",
                   "also write the calculation sheet of every row, with the checks, as one\n"
                   "HTML file SHEET (summary first, then a page a column)")},
@@ -61,6 +63,14 @@ constexpr OptionInfo kOptions[] = {
      KORVANE_TEXT("help",
                   "calculate on N threads (default: one a processor core available);\n"
                   "the output is the same, row for row, as with --jobs 1")},
+    {Option::Lenient, "--lenient", "", "", kNothing,
+     KORVANE_TEXT("help",
+                  "read each cell as the window reads its box, as the tool did before:\n"
+                  "\"3,000\" as 3, an empty cell or a text as 0, no test of N and M, and\n"
+                  "blank rows calculated. Without it a cell holds a number only when all\n"
+                  "of it is one (full-width digits read too), any other is its row's\n"
+                  "fault; N must be above 0, M is taken by its magnitude, and rows with\n"
+                  "every cell empty are skipped.")},
     {Option::Code, "--code", "YEAR", "YEAR", KORVANE_TEXT("batch", "the year of a code"),
      KORVANE_TEXT("help",
                   "design by the code of YEAR in place of the window's method; YEAR is\n"
@@ -73,6 +83,17 @@ constexpr OptionInfo kOptions[] = {
                   "  {code 2010 outputs}\n"
                   "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
                   "small), then fault. Not yet with --check or --sheet.")},
+    {Option::Output, "--output", "FILE", std::nullopt, kFileName,
+     KORVANE_TEXT("help",
+                  "write the results to FILE, as an Excel workbook when FILE ends in .xlsx\n"
+                  "(units under the header, faults and failed checks filled), else as CSV")},
+    {Option::Output, "-o", "FILE", std::nullopt, kFileName,
+     KORVANE_TEXT("help", "the same as --output FILE")},
+    {Option::Worksheet, "--worksheet", "NAME", std::nullopt,
+     KORVANE_TEXT("batch", "a worksheet name"),
+     KORVANE_TEXT("help",
+                  "the worksheet of an Excel workbook schedule (.xlsx) to read (default:\n"
+                  "the first one shown)")},
     {Option::Help, "--help", "", std::nullopt, kNothing,
      KORVANE_TEXT("help", "show this help and exit")},
     {Option::Version, "--version", "", std::nullopt, kNothing,
@@ -208,6 +229,19 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.method = *method;
             return std::nullopt;
         }
+        case Option::Lenient:
+            run.lenient = true;
+            return std::nullopt;
+        case Option::Output:
+            if (run.output)
+                return UsageError{say(KORVANE_TEXT("batch", "one output file at a time"))};
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.output = *value;
+            return std::nullopt;
+        case Option::Worksheet:
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.worksheet = value->text;
+            return std::nullopt;
         case Option::Help:
         case Option::Version:
             break;
@@ -220,6 +254,11 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
         return UsageError{say(
             KORVANE_TEXT("batch", "--bars is for the checks: give --check or --sheet with it"))};
+    if (run.output && run.sheet && run.output->text == run.sheet->text)
+        return UsageError{say(KORVANE_TEXT("batch", "--output and --sheet name the same file"))};
+    if (run.worksheet && !(run.schedule && namesWorkbook(run.schedule->text)))
+        return UsageError{say(KORVANE_TEXT(
+            "batch", "--worksheet is for a schedule that is an Excel workbook (.xlsx)"))};
     if (run.method == Method::Window) return std::nullopt;
     const std::string code = "--code " + std::string(yearOf(run.method));
     if (run.check)
@@ -373,8 +412,11 @@ constexpr Text kAbout = KORVANE_TEXT(
     "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
     "\n"
     "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
-    "the results as CSV to standard output. The first row is the header; it names each input\n"
-    "column exactly once, in any order:\n");
+    "the results as CSV to standard output. FILE may be an Excel workbook (.xlsx), whose first\n"
+    "worksheet is read (see --worksheet and --output). The first row is the header; it names\n"
+    "each input column exactly once, in any order, with blanks around the name and its unit in\n"
+    "parentheses after it if you like (\"N (kN)\"; a header with semicolons and no comma is\n"
+    "read with semicolons):\n");
 constexpr Text kBeforeOutputs = KORVANE_TEXT(
     "help",
     "Each row gets a fresh calculation. The output holds the other columns as they are, then\n");
@@ -451,7 +493,11 @@ void appendOptionList(std::string& text) {
             head += ' ';
             head += info.value;
         }
-        head.resize(kHelpColumn, ' ');
+        // A name too long for its column has its description start on the next line.
+        if (head.size() >= kHelpColumn)
+            head += '\n' + std::string(kHelpColumn, ' ');
+        else
+            head.resize(kHelpColumn, ' ');
         text += head;
         const std::string helpLines = say(info.help);
         std::string_view help = helpLines;

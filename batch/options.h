@@ -25,8 +25,11 @@ struct RunOptions {
     std::optional<sys::Argument> schedule;    // none, or "-", for standard input
     std::optional<sys::Argument> sheet;       // the calculation sheet to write, if any
     bool check = false;                       // the check columns after the fault
+    bool lenient = false;                     // the cells read as the window reads its boxes
     std::optional<std::vector<double>> bars;  // the bar diameters, mm, when given
     std::optional<unsigned> jobs;             // the threads, when given: 1 to kMaxJobs
+    std::optional<sys::Argument> output;      // the results file, if not standard output
+    std::optional<std::string> worksheet;     // the worksheet of a workbook schedule, if named
 };
 
 struct ShowHelp {};

@@ -22,6 +22,7 @@
 #include "schedule.h"
 #include "sheet.h"
 #include "system_io.h"
+#include "workbook_io.h"
 
 namespace korvane::batch {
 namespace {
@@ -47,10 +48,14 @@ class Result {
     std::variant<T, Failure> m_value;
 };
 
-// The schedule being read and its name in the messages.
+// The schedule being read and its name in the messages; a workbook's worksheet as CSV.
 struct Input {
     int fd;
     std::string name;
+    std::optional<WorkbookSchedule> workbook;
+
+    // The line or worksheet row that a message names.
+    std::int64_t place(std::int64_t line) const { return workbook ? workbook->rowOf(line) : line; }
 };
 
 constexpr std::string_view kStandardInputName = "<stdin>";
@@ -58,9 +63,10 @@ constexpr Text kCannotRead = KORVANE_TEXT("batch", "cannot read %1: %2");
 constexpr Text kCannotWriteSheet = KORVANE_TEXT("batch", "cannot write the sheet %1");
 constexpr std::string_view kStandardInputArgument = "-";
 
-Result<Input> openSchedule(const std::optional<sys::Argument>& path) {
+Result<Input> openSchedule(const std::optional<sys::Argument>& path,
+                           const std::optional<std::string>& worksheet) {
     if (!path || path->text == kStandardInputArgument)
-        return Input{sys::kStdin, std::string(kStandardInputName)};
+        return Input{sys::kStdin, std::string(kStandardInputName), std::nullopt};
     const int fd = sys::openForReading(*path);
     if (fd < 0) {
         const int error = errno;
@@ -70,7 +76,32 @@ Result<Input> openSchedule(const std::optional<sys::Argument>& path) {
             error == EISDIR ? kCannotRead : KORVANE_TEXT("batch", "cannot open %1: %2");
         return Failure{say(Message(what, {path->text, std::strerror(error)}))};
     }
-    return Input{fd, path->text};
+    if (!namesWorkbook(path->text)) return Input{fd, path->text, std::nullopt};
+    auto workbook = WorkbookSchedule::read(fd, worksheet);
+    if (auto* error = std::get_if<std::string>(&workbook))
+        return Failure{path->text + ": " + *error};
+    return Input{fd, path->text, std::move(std::get<WorkbookSchedule>(workbook))};
+}
+
+// Where the results go: standard output, or the file that --output names, as CSV or, for a
+// workbook's name, as a workbook. Opened before any row is read, as the sheet is.
+struct Output {
+    int fd = sys::kStdout;
+    std::unique_ptr<WorkbookResults> workbook;
+};
+
+Result<Output> openOutput(const std::optional<sys::Argument>& path, const Input& input) {
+    if (!path) return Output{};
+    if (sys::namesFileOf(*path, input.fd))
+        return Failure{say(Message(KORVANE_TEXT("batch",
+                                                "the output %1 is the schedule %2; name "
+                                                "another file for the output"),
+                                   {path->text, input.name}))};
+    const int fd = sys::openForWriting(*path);
+    if (fd < 0)
+        return Failure{say(Message(KORVANE_TEXT("batch", "cannot write the results to %1: %2"),
+                                   {path->text, std::strerror(errno)}))};
+    return Output{fd, namesWorkbook(path->text) ? std::make_unique<WorkbookResults>() : nullptr};
 }
 
 // The sheet, when one is asked for, is created before any row is read, so that a name that cannot
@@ -95,6 +126,7 @@ ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, Sheet
     ScheduleOptions options;
     options.method = run.method;
     options.check = run.check;
+    options.lenient = run.lenient;
     if (run.bars) options.checkOptions.barDiameters = *run.bars;
     options.sheet = sheet;
     options.source = input.name;
@@ -115,7 +147,7 @@ struct RowsOutcome {
 };
 
 // The rows on one thread or several, with the progress line; throws what the rows throw.
-ScheduleResult calculate(csv::Reader& reader, FdSource& source, csv::Writer& writer,
+ScheduleResult calculate(csv::Reader& reader, csv::ByteSource& source, csv::Writer& writer,
                          const ScheduleOptions& options, unsigned jobs, Progress& progress) {
     // The sheet is written by one thread, in order: it takes the rows one by one.
     if (jobs == 1 || options.sheet)
@@ -128,16 +160,18 @@ ScheduleResult calculate(csv::Reader& reader, FdSource& source, csv::Writer& wri
         [&](std::uint64_t rows, std::uint64_t bytes) { progress.update(rows, bytes); });
 }
 
-RowsOutcome calculateRows(const Input& input, FdSource& source, const ScheduleOptions& options,
-                          unsigned jobs, Progress& progress) {
+RowsOutcome calculateRows(const Input& input, csv::ByteSource& source, Output& output,
+                          const ScheduleOptions& options, unsigned jobs, Progress& progress) {
     csv::Reader reader(source);
-    FdSink results(sys::kStdout);
+    FdSink file(output.fd);
+    csv::ByteSink& results = output.workbook ? static_cast<csv::ByteSink&>(*output.workbook) : file;
     csv::Writer writer(results);
     RowsOutcome outcome;
     try {
         outcome.counts = calculate(reader, source, writer, options, jobs, progress);
     } catch (const csv::Error& e) {
-        outcome.schedule = input.name + ":" + std::to_string(e.line()) + ": " + say(e.message());
+        outcome.schedule =
+            input.name + ":" + std::to_string(input.place(e.line())) + ": " + say(e.message());
     } catch (const std::system_error& e) {
         outcome.schedule = say(Message(kCannotRead, {input.name, e.code().message()}));
     } catch (const SheetError& e) {
@@ -149,6 +183,7 @@ RowsOutcome calculateRows(const Input& input, FdSource& source, const ScheduleOp
     // The rows before a failure are written before it is reported.
     try {
         writer.flush();
+        if (output.workbook) output.workbook->finish(output.fd);
     } catch (const OutputError& e) {
         outcome.results = e.what();
     }
@@ -182,17 +217,23 @@ int failWith(std::string_view message) {
 }
 
 int runBatch(const RunOptions& run) {
-    Result<Input> input = openSchedule(run.schedule);
+    Result<Input> input = openSchedule(run.schedule, run.worksheet);
     if (!input.ok()) return failWith(input.message());
+    Result<Output> output = openOutput(run.output, *input);
+    if (!output.ok()) return failWith(output.message());
     Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run.sheet, *input);
     if (!sheet.ok()) return failWith(sheet.message());
 
     const ScheduleOptions options = scheduleOptions(run, *input, sheet->get());
     // The source stays until the tool ends: a thread that reads ahead may still be waiting on it
     // when the rows stop early.
-    FdSource source(input->fd);
-    Progress progress(input->fd);
-    RowsOutcome rows = calculateRows(*input, source, options, jobsFor(run), progress);
+    FdSource file(input->fd);
+    std::optional<MemorySource> worksheet;
+    if (input->workbook) worksheet.emplace(input->workbook->csv());
+    csv::ByteSource& source = worksheet ? static_cast<csv::ByteSource&>(*worksheet) : file;
+    // A workbook's share read is not that of its CSV form: its progress counts the rows alone.
+    Progress progress(input->workbook ? -1 : input->fd);
+    RowsOutcome rows = calculateRows(*input, source, *output, options, jobsFor(run), progress);
 
     if (*sheet && !rows.results && !rows.sheet) rows.sheet = finishSheet(**sheet, rows);
     progress.finish();

@@ -21,6 +21,7 @@
 #include "schedule_layout.h"
 #include "seismic.h"
 #include "sheet.h"
+#include "window_cells.h"
 
 namespace korvane::batch {
 
@@ -274,21 +275,32 @@ struct WindowLayout : ScheduleLayout {
     std::vector<std::size_t> carried;
     std::size_t gradeField = kUnset;
     std::size_t combinationField = kUnset;
-    std::size_t width = 0;
 
     std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
 };
 
-WindowLayout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
-    FoundColumns found = findColumns(header, kInputNames, line);
-    requireColumns(kInputNames, found.fields, line);
+WindowLayout readHeader(const ScheduleHeader& header) {
+    FoundColumns found = findColumns(header, kInputNames, kInputUnits);
+    requireColumns(kInputNames, found.fields, header);
     WindowLayout layout;
+    header.shape(layout);
     std::copy(found.fields.begin(), found.fields.end(), layout.inputField.begin());
     layout.gradeField = firstCarried(header, found, kSeismicGradeColumn);
     layout.combinationField = firstCarried(header, found, kCombinationColumn);
     layout.carried = std::move(found.carried);
-    layout.width = header.size();
     return layout;
+}
+
+// A row whose cells do not all hold numbers, or whose N is not a compression, after its carried
+// fields: the record's fields and the case empty, the fault, and the other columns empty. The
+// fault quotes a cell, so it goes through the writer's quoting.
+void writeRefused(csv::Writer& out, std::string_view fault, bool check, bool combinations) {
+    for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
+    out.field(fault);
+    if (check)
+        for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
+    if (combinations) out.plainField({});
+    out.endRow();
 }
 
 // A seismic row's γRE after its other columns, when the schedule has combinations.
@@ -305,7 +317,8 @@ class WindowRows : public RowLoop {
           m_options(options),
           m_numbers(kFields.size()),
           m_checkNumbers(options.check ? kNumericChecks : 0),
-          m_checkOptions(options.checkOptions) {}
+          m_checkOptions(options.checkOptions),
+          m_cells(layout.encoding) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress) override;
@@ -322,6 +335,8 @@ class WindowRows : public RowLoop {
     std::optional<checks::ColumnChecks> m_rowChecks;
     InputMemo m_inputs;
     SeismicTexts m_seismicTexts;
+    WindowCells m_cells;
+    ShownRow m_shown;
 };
 
 std::unique_ptr<RowLoop> WindowLayout::rowLoop(const ScheduleOptions& options) const {
@@ -346,10 +361,34 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
     const ColumnDesign& blank = m_blank;
     ColumnDesign record;
     std::optional<checks::ColumnChecks>& rowChecks = m_rowChecks;
-    in.requireFieldCount(layout.width);
+    layout.prepare(in);
+    const bool strict = !options.lenient;
     while (in.next(fields)) {
-        for (std::size_t input = 0; input < kInputCount; ++input)
-            texts[input] = fields[layout.inputField[input]];
+        bool negativeM = false;
+        if (strict) {
+            if (isBlankRow(fields)) continue;
+            if (std::optional<std::string> refused =
+                    m_cells.read(fields, layout.inputField, in.line(), texts, negativeM)) {
+                writeCarried(out, fields, layout.carried);
+                writeRefused(out, *refused, options.check, combinations);
+                ++result.faulted;
+                if (options.sheet) {
+                    rowChecks.reset();
+                    for (std::size_t input = 0; input < kInputCount; ++input)
+                        texts[input] = fields[layout.inputField[input]];
+                    const std::string shownFault = displayText(*refused, layout.encoding);
+                    const auto& shownFields = m_shown.fields(fields, layout.encoding);
+                    options.sheet->row({result.rows + 1, shownFields,
+                                        m_shown.texts(texts, layout.inputField), m_blank,
+                                        CalcOutcome{}, nullptr, false, shownFault});
+                }
+                if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
+                continue;
+            }
+        } else {
+            for (std::size_t input = 0; input < kInputCount; ++input)
+                texts[input] = fields[layout.inputField[input]];
+        }
         std::optional<double> gammaRE;
         if (combinations && isSeismic(fields[layout.combinationField]))
             gammaRE = m_seismicTexts.scale(texts);
@@ -372,13 +411,19 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             ++result.faulted;
             gammaRE.reset();
         } else {
+            // The output's M keeps the sign of its cell; the design took its magnitude.
+            if (negativeM) record.M = -record.M;
             writeCompleted(tail, record, outcome, numbers, options.check, rowChecks, checkNumbers);
+            if (negativeM) record.M = -record.M;
         }
         if (combinations) writeGammaRE(tail, gammaRE);
         out.finishRow(tail.finish());
-        if (options.sheet)
-            options.sheet->row({result.rows + 1, fields, texts, record, outcome,
+        if (options.sheet) {
+            const auto& shownFields = m_shown.fields(fields, layout.encoding);
+            options.sheet->row({result.rows + 1, shownFields,
+                                m_shown.texts(texts, layout.inputField), record, outcome,
                                 rowChecks ? &*rowChecks : nullptr, gradeWrong});
+        }
         if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         if (result.rows % NumberCache::kTrialRows == 0) {
             for (NumberCache& cache : numbers) cache.endTrial();
@@ -389,18 +434,20 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
 
 }  // namespace
 
-std::shared_ptr<const ScheduleLayout> startWindowSchedule(
-    const std::vector<std::string_view>& fields, std::int64_t line, csv::Writer& out,
-    const ScheduleOptions& options) {
-    auto layout = std::make_shared<const WindowLayout>(readHeader(fields, line));
+std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& header,
+                                                          csv::Writer& out,
+                                                          const ScheduleOptions& options) {
+    const std::vector<std::string_view>& fields = header.fields;
+    auto layout = std::make_shared<const WindowLayout>(readHeader(header));
     if (layout->combinationField != kUnset && (options.check || options.sheet))
-        throw csv::Error(line, {KORVANE_TEXT("batch",
-                                             "the checks and the sheet do not yet take "
-                                             "a seismic combination: leave out the "
-                                             "column %1, or --check and --sheet"),
-                                {std::string(kCombinationColumn)}});
+        throw csv::Error(header.line, {KORVANE_TEXT("batch",
+                                                    "the checks and the sheet do not yet take "
+                                                    "a seismic combination: leave out the "
+                                                    "column %1, or --check and --sheet"),
+                                       {std::string(kCombinationColumn)}});
     if (options.sheet)
-        options.sheet->begin(options.source, fields, layout->carried,
+        options.sheet->begin(options.source, ShownRow().fields(fields, header.encoding),
+                             layout->carried,
                              layout->gradeField == kUnset ? fields.size() : layout->gradeField,
                              options.checkOptions.barDiameters);
 
@@ -427,9 +474,16 @@ std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer
         throw csv::Error(1, {KORVANE_TEXT("batch",
                                           "the input is empty; the first row must be "
                                           "the header")});
-    if (options.method == Method::Code2010)
-        return startCode2010Schedule(fields, in.line(), out, options);
-    return startWindowSchedule(fields, in.line(), out, options);
+    // Excel on Windows takes a UTF-8 file for one in the ANSI code page without its mark.
+    if (in.byteOrderMark()) out.rows(kByteOrderMark);
+    // The encoding is judged on the input's first bytes, which every run reads alike.
+    const std::size_t firstBytes = static_cast<std::size_t>(
+        std::min<std::uint64_t>(csv::Reader::kFirstBytes, in.bytesConsumed()));
+    const std::string_view ahead = in.buffered().substr(0, csv::Reader::kFirstBytes - firstBytes);
+    const ScheduleHeader header(fields, in.line(), schedulesEncoding(fields, ahead),
+                                in.separator());
+    if (options.method == Method::Code2010) return startCode2010Schedule(header, out, options);
+    return startWindowSchedule(header, out, options);
 }
 
 RowRunner::RowRunner(const ScheduleLayout& layout, const ScheduleOptions& options)

@@ -44,6 +44,10 @@ struct ScheduleOptions {
     checks::CheckOptions checkOptions;  // the bar diameters; the grade is each row's own
     SheetWriter* sheet = nullptr;       // also write each row into this calculation sheet
     std::string_view source;            // the schedule's name, for the sheet
+    // Reads the cells as the window reads its boxes, as the tool did before it read them
+    // strictly (cell_reading.h): every row calculated, blank ones too, without the tool's own
+    // checks of N and M.
+    bool lenient = false;
 };
 
 struct ScheduleResult {

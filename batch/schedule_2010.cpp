@@ -10,7 +10,9 @@
 #include <string>
 #include <variant>
 
+#include "cell_reading.h"
 #include "grades.h"
+#include "lenient_number.h"
 #include "number_text.h"
 #include "schedule_layout.h"
 #include "seismic.h"
@@ -31,13 +33,20 @@ constexpr auto kNamesWithM = [] {
     names[kEqualMoments] = kEqualMomentsColumn;
     return names;
 }();
+// The unit of each of those names; M is a moment, as M2 is.
+constexpr auto kUnitsWithM = [] {
+    std::array<std::string_view, kInputCount2010 + 1> units{};
+    for (std::size_t i = 0; i < kInputCount2010; ++i) units[i] = kCode2010Inputs[i].unit;
+    units[kEqualMoments] = kCode2010Inputs[kM2].unit;
+    return units;
+}();
 
 // The missing-column message, with what it adds about the optional ones.
 constexpr Text kLacksColumnsOrMoments =
     KORVANE_TEXT("batch",
                  "the header lacks the input column(s) %1; it needs each of %2 once, "
                  "and M1 when the end moments differ (or M alone in place of M2 for "
-                 "equal ones)");
+                 "equal ones); it has %3");
 
 constexpr std::string_view kYes = "yes";
 constexpr std::string_view kNo = "no";
@@ -46,18 +55,16 @@ struct Code2010Layout : ScheduleLayout {
     std::array<std::size_t, kInputCount2010> inputField{};  // kUnset for an M1 left out
     std::vector<std::size_t> carried;
     std::size_t combinationField = kUnset;
-    std::size_t width = 0;
 
     std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
 };
 
-Code2010Layout readHeader(const std::vector<std::string_view>& header, std::int64_t line) {
+Code2010Layout readHeader(const ScheduleHeader& header) {
     // With M2 in the header, a column M is carried through like any other.
-    const bool endMoments = std::find(header.begin(), header.end(),
-                                      code2010Input(Code2010Column::M2).name) != header.end();
-    const std::span<const std::string_view> names(kNamesWithM.data(),
-                                                  kInputCount2010 + (endMoments ? 0 : 1));
-    FoundColumns found = findColumns(header, names, line);
+    const bool endMoments = hasColumn(header, code2010Input(Code2010Column::M2).name);
+    const std::size_t searched = kInputCount2010 + (endMoments ? 0 : 1);
+    FoundColumns found = findColumns(header, std::span(kNamesWithM.data(), searched),
+                                     std::span(kUnitsWithM.data(), searched));
     if (!endMoments) found.fields[kM2] = found.fields[kEqualMoments];
 
     std::vector<std::string_view> required;
@@ -67,25 +74,25 @@ Code2010Layout readHeader(const std::vector<std::string_view>& header, std::int6
         required.push_back(kCode2010Inputs[i].name);
         requiredFields.push_back(found.fields[i]);
     }
-    requireColumns(required, requiredFields, line, kLacksColumnsOrMoments);
+    requireColumns(required, requiredFields, header, kLacksColumnsOrMoments);
     if (!endMoments && found.fields[kM1] != kUnset)
-        throw csv::Error(line, {KORVANE_TEXT("batch",
-                                             "the header has M1 and M but no M2: give "
-                                             "the end moments as M2 and M1, or equal "
-                                             "ones as M alone")});
+        throw csv::Error(header.line, {KORVANE_TEXT("batch",
+                                                    "the header has M1 and M but no M2: give "
+                                                    "the end moments as M2 and M1, or equal "
+                                                    "ones as M alone")});
 
     Code2010Layout layout;
+    header.shape(layout);
     std::copy_n(found.fields.begin(), kInputCount2010, layout.inputField.begin());
     layout.combinationField = firstCarried(header, found, kCombinationColumn);
     layout.carried = std::move(found.carried);
-    layout.width = header.size();
     return layout;
 }
 
-// A number cell in its unit as typed: a decimal with an optional sign and exponent, the blanks
-// around it skipped. Any other text, an empty one included, is not a number, which the design
-// names as its fault.
-double readNumber(std::string_view cell) {
+// A number cell in its unit as typed, read as the tool did before it read cells strictly: a
+// decimal with an optional sign and exponent, the blanks around it skipped. Any other text, an
+// empty one included, is not a number, which the design names as its fault.
+double readNumberAsBefore(std::string_view cell) {
     std::string_view text = code2010::trimmed(cell);
     if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
     double value = 0;
@@ -95,20 +102,24 @@ double readNumber(std::string_view cell) {
     return value;
 }
 
-// The column a row gives. An M1 left out, as a column or an empty cell, is M2; when M2 is not a
-// number either, M1 is taken as 0 so that the fault names M2.
-code2010::Column columnOf(const Code2010Layout& layout,
-                          const std::vector<std::string_view>& fields) {
+// The column a row gives, its number cells read strictly into `cells` or, by `lenient`, as
+// before. An M1 left out, as a column or an empty cell, is M2; when M2 is not a number either, M1
+// is taken as 0 so that the fault names M2.
+code2010::Column columnOf(const Code2010Layout& layout, const std::vector<std::string_view>& fields,
+                          bool lenient, RowCells& cells) {
     const std::size_t m1Field = layout.inputField[kM1];
     const bool m1Given = m1Field != kUnset && !code2010::trimmed(fields[m1Field]).empty();
     code2010::Column column;
+    cells.startRow();
     for (std::size_t i = 0; i < kInputCount2010; ++i) {
         const Code2010Input& input = kCode2010Inputs[i];
         const std::string_view cell = i == kM1 && !m1Given ? "" : fields[layout.inputField[i]];
         if (input.grade)
             column.*input.grade = cell;
-        else
-            column.*input.number = readNumber(cell) * input.factor;
+        else if (lenient)
+            column.*input.number = readNumberAsBefore(cell) * input.factor;
+        else if (i != kM1 || m1Given)
+            column.*input.number = readLenient(cells.number(i, input.name, cell)) * input.factor;
     }
     if (!m1Given) column.M1 = std::isfinite(column.M2) ? column.M2 : 0;
     column.seismic =
@@ -141,27 +152,39 @@ void writeDesigned(csv::Writer& out, const code2010::Design& design) {
     out.plainField({});
 }
 
-void writeFaulted(csv::Writer& out, const code2010::Fault& fault) {
+// A faulted row after its carried fields: every figure empty, and the fault.
+void writeFaulted(csv::Writer& out, std::string_view fault) {
     for (std::size_t i = 0; i < std::size(kCode2010Outputs); ++i) out.plainField({});
-    out.field(code2010::describe(fault));
+    out.field(fault);
 }
 
 class Code2010Rows : public RowLoop {
   public:
-    explicit Code2010Rows(const Code2010Layout& layout) : m_layout(layout) {}
+    Code2010Rows(const Code2010Layout& layout, const ScheduleOptions& options)
+        : m_layout(layout), m_lenient(options.lenient), m_cells(layout.encoding, kInputCount2010) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress) override {
         const bool combinations = m_layout.combinationField != kUnset;
-        in.requireFieldCount(m_layout.width);
+        m_layout.prepare(in);
         while (in.next(m_fields)) {
-            const code2010::Outcome outcome = code2010::design(columnOf(m_layout, m_fields));
+            if (!m_lenient && isBlankRow(m_fields)) continue;
+            const code2010::Column column = columnOf(m_layout, m_fields, m_lenient, m_cells);
             writeCarried(out, m_fields, m_layout.carried);
+            if (m_cells.faulted()) {
+                writeFaulted(out, m_cells.fault(in.line()));
+                ++result.faulted;
+                if (combinations) out.plainField({});
+                out.endRow();
+                if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
+                continue;
+            }
+            const code2010::Outcome outcome = code2010::design(column);
             const auto* design = std::get_if<code2010::Design>(&outcome);
             if (design) {
                 writeDesigned(out, *design);
             } else {
-                writeFaulted(out, std::get<code2010::Fault>(outcome));
+                writeFaulted(out, code2010::describe(std::get<code2010::Fault>(outcome)));
                 ++result.faulted;
             }
             if (combinations) {
@@ -177,20 +200,22 @@ class Code2010Rows : public RowLoop {
 
   private:
     const Code2010Layout& m_layout;
+    bool m_lenient;
+    RowCells m_cells;
     std::vector<std::string_view> m_fields;
 };
 
-std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions&) const {
-    return std::make_unique<Code2010Rows>(*this);
+std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions& options) const {
+    return std::make_unique<Code2010Rows>(*this, options);
 }
 
 }  // namespace
 
-std::shared_ptr<const ScheduleLayout> startCode2010Schedule(
-    const std::vector<std::string_view>& header, std::int64_t line, csv::Writer& out,
-    const ScheduleOptions&) {
-    auto layout = std::make_shared<const Code2010Layout>(readHeader(header, line));
-    writeCarried(out, header, layout->carried);
+std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader& header,
+                                                            csv::Writer& out,
+                                                            const ScheduleOptions&) {
+    auto layout = std::make_shared<const Code2010Layout>(readHeader(header));
+    writeCarried(out, header.fields, layout->carried);
     for (const Code2010Output& column : kCode2010Outputs) out.plainField(column.name);
     out.plainField(kFaultColumn);
     if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);

@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "schedule.h"
+#include "schedule_text.h"
 
 namespace korvane::batch {
 
@@ -31,40 +34,75 @@ class RowLoop {
 struct ScheduleLayout {
     virtual ~ScheduleLayout() = default;
     virtual std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const = 0;
+
+    std::size_t width = 0;                       // the header's fields, which every row has
+    char separator = ',';                        // between the fields of the schedule
+    TextEncoding encoding = TextEncoding::Utf8;  // of the schedule's texts
+
+    // Sets a reader of the rows after the header to the schedule's shape.
+    void prepare(csv::Reader& in) const {
+        in.setSeparator(separator);
+        in.requireFieldCount(width);
+    }
+};
+
+// A header's column as it is matched: its name shown in UTF-8 with the blanks around it trimmed,
+// and the unit in parentheses after the name, if any: "N (kN)" and "N（kN）" are N in kN.
+struct HeaderColumn {
+    std::string name;
+    std::optional<std::string> unit;
+};
+
+// A schedule's header: its fields as read, on `line`, and its columns.
+struct ScheduleHeader {
+    const std::vector<std::string_view>& fields;
+    std::int64_t line;
+    TextEncoding encoding;
+    char separator;
+    std::vector<HeaderColumn> columns;
+
+    ScheduleHeader(const std::vector<std::string_view>& fields, std::int64_t line,
+                   TextEncoding encoding, char separator);
+    // The layout's shape from this header.
+    void shape(ScheduleLayout& layout) const;
 };
 
 // The header read by the window's method, the output's header row written to `out` and, on
 // request, the sheet begun; and the same by the code's method of 2010. Both throw csv::Error for
-// a header that lacks or repeats an input column.
-std::shared_ptr<const ScheduleLayout> startWindowSchedule(
-    const std::vector<std::string_view>& header, std::int64_t line, csv::Writer& out,
-    const ScheduleOptions& options);
-std::shared_ptr<const ScheduleLayout> startCode2010Schedule(
-    const std::vector<std::string_view>& header, std::int64_t line, csv::Writer& out,
-    const ScheduleOptions& options);
+// a header that lacks or repeats an input column or gives one in a unit it is not read in.
+std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& header,
+                                                          csv::Writer& out,
+                                                          const ScheduleOptions& options);
+std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader& header,
+                                                            csv::Writer& out,
+                                                            const ScheduleOptions& options);
 
-// The fields of a header that hold the columns of `names` (kUnset for a name it lacks), and the
-// other fields, carried through, in header order. Throws csv::Error on the second field of a
-// name given twice.
+// The fields of a header that hold the columns of `names`, typed in `units` (kUnset for a name it
+// lacks), and the other fields, carried through, in header order. Throws csv::Error on the second
+// field of a name given twice and on a column whose unit is not its own.
 struct FoundColumns {
     std::vector<std::size_t> fields;   // in the order of the names
     std::vector<std::size_t> carried;  // in the order of the header
 };
-FoundColumns findColumns(const std::vector<std::string_view>& header,
-                         std::span<const std::string_view> names, std::int64_t line);
+FoundColumns findColumns(const ScheduleHeader& header, std::span<const std::string_view> names,
+                         std::span<const std::string_view> units);
+
+// Whether the header has a column called `name`.
+bool hasColumn(const ScheduleHeader& header, std::string_view name);
 
 // The first carried field called `name`, or kUnset.
-std::size_t firstCarried(const std::vector<std::string_view>& header, const FoundColumns& found,
+std::size_t firstCarried(const ScheduleHeader& header, const FoundColumns& found,
                          std::string_view name);
 
-// The message of a header that lacks input columns: %1 the missing ones, %2 all of them.
-inline constexpr Text kLacksColumns =
-    KORVANE_TEXT("batch", "the header lacks the input column(s) %1; it needs each of %2 once");
+// The message of a header that lacks input columns: %1 the missing ones, %2 all of them, %3 the
+// names that the header has.
+inline constexpr Text kLacksColumns = KORVANE_TEXT(
+    "batch", "the header lacks the input column(s) %1; it needs each of %2 once; it has %3");
 
 // Throws csv::Error with the message `lacking` when any of `names` is kUnset in `fields` (in the
 // same order).
 void requireColumns(std::span<const std::string_view> names, std::span<const std::size_t> fields,
-                    std::int64_t line, Text lacking = kLacksColumns);
+                    const ScheduleHeader& header, Text lacking = kLacksColumns);
 
 // The carried fields of the header or of a row.
 inline void writeCarried(csv::Writer& out, const std::vector<std::string_view>& fields,

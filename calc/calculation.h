@@ -72,6 +72,13 @@ inline constexpr std::array<std::string_view, kInputCount> kInputNames = [] {
     return names;
 }();
 
+// The unit that each input is typed in, in the same order.
+inline constexpr std::array<std::string_view, kInputCount> kInputUnits = [] {
+    std::array<std::string_view, kInputCount> units{};
+    for (std::size_t i = 0; i < kInputCount; ++i) units[i] = kInputs[i].unit;
+    return units;
+}();
+
 // Whether a fault at `quantity` arises while an input text is converted to working units, rather
 // than while a result is computed.
 constexpr bool isInputQuantity(Quantity quantity) {

@@ -42,14 +42,34 @@ Reader::Reader(std::span<char> part, std::int64_t firstLine)
       m_started(true),
       m_nextLine(firstLine) {}
 
-bool Reader::nextRecord(std::vector<std::string_view>& fields) {
-    if (!m_started) {
-        m_started = true;
-        std::size_t unused = 0;
-        while (m_end < 3 && refill(unused, unused)) {
-        }
-        if (m_end >= 3 && std::memcmp(m_data, "\xEF\xBB\xBF", 3) == 0) m_begin = 3;
+// The byte-order mark and the separator, from the input's first bytes.
+void Reader::start() {
+    m_started = true;
+    std::size_t unused = 0;
+    while (m_end < 3 && refill(unused, unused)) {
     }
+    m_byteOrderMark = m_end >= 3 && std::memcmp(m_data, "\xEF\xBB\xBF", 3) == 0;
+    if (m_byteOrderMark) m_begin = 3;
+    std::size_t lineEnd = m_begin;
+    for (;;) {
+        const auto* lf =
+            static_cast<const char*>(std::memchr(m_data + lineEnd, '\n', m_end - lineEnd));
+        if (lf || m_end - m_begin > kMaxRecordBytes) {
+            lineEnd = lf ? static_cast<std::size_t>(lf - m_data) : m_end;
+            break;
+        }
+        lineEnd = m_end;
+        if (!refill(lineEnd, unused)) break;
+    }
+    while (m_consumedBefore + m_end < kFirstBytes && refill(lineEnd, unused)) {
+    }
+    const std::string_view line(m_data + m_begin, lineEnd - m_begin);
+    if (line.find(',') == std::string_view::npos && line.find(';') != std::string_view::npos)
+        m_separator = ';';
+}
+
+bool Reader::nextRecord(std::vector<std::string_view>& fields) {
+    if (!m_started) start();
     for (;;) {
         // Most records are one line without a quote: cut those at once. A quote, or a line not
         // yet read to its end, goes to the framing below.
@@ -156,7 +176,7 @@ Error Reader::fieldCountError(std::size_t fields) const {
 // framing took for the start of a quoted field; say so when that is what it was.
 Error Reader::unclosed(std::size_t opening) const {
     const char* const buf = m_data;
-    if (opening == m_begin || buf[opening - 1] == ',')
+    if (opening == m_begin || buf[opening - 1] == m_separator)
         return Error(m_nextLine,
                      {m_end - m_begin > kMaxRecordBytes
                           ? KORVANE_TEXT("csv", "a quoted field is still open after 1 MiB")
@@ -165,7 +185,7 @@ Error Reader::unclosed(std::size_t opening) const {
     bool quoted = false;
     for (std::size_t i = m_begin; i < opening; ++i) {
         if (buf[i] == '"') quoted = !quoted;
-        if (buf[i] == ',' && !quoted) ++field;
+        if (buf[i] == m_separator && !quoted) ++field;
     }
     return strayQuote(m_nextLine, field);
 }
@@ -202,12 +222,13 @@ bool Reader::refill(std::size_t& scanPos, std::size_t& mark) {
 // Cuts a line without quotes into fields; false, with the fields unfinished, at a quote. Sixteen
 // bytes at a time where the processor compares them at once: a line of short fields holds a comma
 // every few bytes.
-bool Reader::splitPlain(const char* begin, const char* end, std::vector<std::string_view>& fields) {
+bool Reader::splitPlain(const char* begin, const char* end,
+                        std::vector<std::string_view>& fields) const {
     fields.clear();
     const char* field = begin;
     const char* p = begin;
 #if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i comma = _mm_set1_epi8(m_separator);
     const __m128i quote = _mm_set1_epi8('"');
     // The fields that end in a block of sixteen bytes at p, of which those in `inRecord` count;
     // false when one of them is a quote.
@@ -240,7 +261,7 @@ bool Reader::splitPlain(const char* begin, const char* end, std::vector<std::str
 #endif
 #endif
     for (; p < end; ++p) {
-        if (*p == ',') {
+        if (*p == m_separator) {
             fields.emplace_back(field, static_cast<std::size_t>(p - field));
             field = p + 1;
         } else if (*p == '"') {
@@ -278,7 +299,7 @@ void Reader::split(char* begin, char* end, std::vector<std::string_view>& fields
             }
             fields.emplace_back(text, static_cast<std::size_t>(out - text));
             if (p == end) return;
-            if (*p != ',')
+            if (*p != m_separator)
                 throw Error(m_recordLine,
                             {KORVANE_TEXT("csv",
                                           "text after the closing quote of field %1 (a "
@@ -288,7 +309,7 @@ void Reader::split(char* begin, char* end, std::vector<std::string_view>& fields
             continue;
         }
         char* stop = p;
-        while (stop < end && *stop != ',' && *stop != '"') ++stop;
+        while (stop < end && *stop != m_separator && *stop != '"') ++stop;
         if (stop < end && *stop == '"') throw strayQuote(m_recordLine, fields.size() + 1);
         fields.emplace_back(p, static_cast<std::size_t>(stop - p));
         if (stop == end) return;

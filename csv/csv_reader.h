@@ -22,6 +22,9 @@ class Error : public std::runtime_error {
     // what() is the English; the batch tool shows message() in the user's language.
     Error(std::int64_t line, Message message)
         : std::runtime_error(message.english()), m_line(line), m_message(std::move(message)) {}
+    // A message not yet in the catalogue, shown in English in every language.
+    Error(std::int64_t line, const std::string& english)
+        : Error(line, Message(kAsWritten, {english})) {}
     std::int64_t line() const { return m_line; }
     const Message& message() const { return m_message; }
 
@@ -40,6 +43,8 @@ class ByteSource {
 
 // Quoted fields, doubled quotes, line ends inside quotes, LF or CR LF record ends, a UTF-8
 // byte-order mark before the first record and a last record without a line end are accepted.
+// Fields are separated by commas, or by semicolons when the first line has semicolons and no
+// comma, as Excel writes CSV where the comma is the decimal sign.
 // Field bytes are passed on as they are, whatever the encoding. Lines that hold nothing at all are
 // not records and are skipped. A quote inside an unquoted field, text after a closing quote and a
 // quote left open are errors, and so is a record whose field count differs from the one required.
@@ -50,6 +55,11 @@ class Reader {
     static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
     // The bytes asked of the source at a time, unless the reader is given another size.
     static constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
+
+    // The input's first bytes, or all of it when shorter, are read before its first record is
+    // returned, so that a look at them (buffered() after the header) is the same whatever sizes
+    // the source's reads come in.
+    static constexpr std::size_t kFirstBytes = std::size_t{1} << 16;
 
     explicit Reader(ByteSource& source, std::size_t chunkSize = kChunkBytes);
 
@@ -69,6 +79,14 @@ class Reader {
     // From now on every record must have `count` fields, the header's, as the records after a
     // header do.
     void requireFieldCount(std::size_t count) { m_fieldCount = count; }
+
+    // The fields' separator: ',' or ';' as the first line shows once it is read, and for a reader
+    // of a part what its input's reader found.
+    char separator() const { return m_separator; }
+    void setSeparator(char separator) { m_separator = separator; }
+
+    // Whether the input starts with a UTF-8 byte-order mark, once the first record is read.
+    bool byteOrderMark() const { return m_byteOrderMark; }
 
     // The line on which the record last returned starts.
     std::int64_t line() const { return m_recordLine; }
@@ -92,8 +110,9 @@ class Reader {
     Error tooLong() const;
     Error unclosed(std::size_t opening) const;
     Error fieldCountError(std::size_t fields) const;
-    static bool splitPlain(const char* begin, const char* end,
-                           std::vector<std::string_view>& fields);
+    void start();
+    bool splitPlain(const char* begin, const char* end,
+                    std::vector<std::string_view>& fields) const;
     void split(char* begin, char* end, std::vector<std::string_view>& fields) const;
 
     ByteSource* m_source;
@@ -106,6 +125,8 @@ class Reader {
     std::uint64_t m_consumedBefore = 0;
     bool m_atEnd = false;
     bool m_started = false;
+    bool m_byteOrderMark = false;
+    char m_separator = ',';
     std::int64_t m_nextLine = 1;
     std::int64_t m_recordLine = 0;
     std::size_t m_fieldCount = kAnyFieldCount;

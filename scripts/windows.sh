@@ -23,10 +23,11 @@ if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
     korvane_sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi
 
-step "Qt and GoogleTest for Windows"
+step "Qt, GoogleTest and the workbook libraries for Windows"
 KORVANE_WINDOWS_QT=$(korvane_windows_qt)
 KORVANE_WINDOWS_GTEST=$(korvane_windows_gtest)
-export KORVANE_WINDOWS_QT KORVANE_WINDOWS_GTEST
+KORVANE_WINDOWS_WORKBOOK=$(korvane_windows_workbook_libs)
+export KORVANE_WINDOWS_QT KORVANE_WINDOWS_GTEST KORVANE_WINDOWS_WORKBOOK
 
 step "building Korvane for Windows"
 cmake --preset windows >/dev/null

@@ -39,6 +39,13 @@ struct SheetRow {
     const CalcOutcome& outcome;
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong seismic grade
     bool gradeWrong;                     // the seismic grade is not empty or 1 to 4
+    // Why the row was not calculated, when a cell is not a number or the batch tool's own
+    // checks of the inputs refuse it; empty for a row handed to the calculation.
+    std::string_view refused = {};
+
+    bool faulted() const { return outcome.fault || !refused.empty(); }
+    // The fault of a faulted row.
+    std::string faultText() const;
 };
 
 class SheetWriter {

@@ -105,9 +105,13 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
     m_sheet->write(m_text);
 }
 
+std::string SheetRow::faultText() const {
+    return outcome.fault ? describe(*outcome.fault) : std::string(refused);
+}
+
 void SheetWriter::row(const SheetRow& row) {
     ++m_rows;
-    if (row.outcome.fault)
+    if (row.faulted())
         ++m_faulted;
     else if (row.checks && row.checks->ok())
         ++m_passed;
@@ -130,9 +134,9 @@ void SheetWriter::summaryRow(const SheetRow& row) {
     html << "<td class=\"n\">";
     html.text(row.texts[indexOf(Input::N)]) << "</td><td class=\"n\">";
     html.text(row.texts[indexOf(Input::M)]) << "</td>";
-    if (row.outcome.fault) {
+    if (row.faulted()) {
         html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(describe(*row.outcome.fault)) << "</td></tr>\n";
+        html.text(row.faultText()) << "</td></tr>\n";
     } else {
         html << "<td class=\"n\">";
         html.num(row.record.As) << "</td><td>";
@@ -170,10 +174,10 @@ void SheetWriter::section(const SheetRow& row) {
         m_gradeField < row.fields.size() ? &row.fields[m_gradeField] : nullptr;
 
     html << "<h3>一、输入数据</h3>";
-    inputsTable(html, row, !row.outcome.fault, grade);
-    if (row.outcome.fault) {
+    inputsTable(html, row, !row.faulted(), grade);
+    if (row.faulted()) {
         html << "<div class=\"fault\">计算中断，无计算结果与验算：";
-        html.text(describe(*row.outcome.fault)) << "</div></section>\n";
+        html.text(row.faultText()) << "</div></section>\n";
         m_sections->write(m_text);
         return;
     }

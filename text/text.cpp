@@ -22,7 +22,9 @@ std::string fill(std::string_view pattern, const std::vector<std::string>& value
 }
 
 std::string Message::english() const {
-    return fill(text.source, values);
+    std::string english = fill(text.source, values);
+    for (const Text& sentence : more) english += sentence.source;
+    return english;
 }
 
 }  // namespace korvane

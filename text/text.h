@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -19,15 +20,22 @@ struct Text {
     const char* source;
 };
 
-// A text with the values of its place holders, first value for %1.
+// A text with the values of its place holders, first value for %1, and the texts that follow it,
+// each translated on its own.
 struct Message {
     Text text;
     std::vector<std::string> values;
+    std::vector<Text> more;
 
     Message(Text t, std::initializer_list<std::string> v = {}) : text(t), values(v) {}
+    Message(Text t, std::vector<std::string> v) : text(t), values(std::move(v)) {}
     // The English, with the values in place.
     std::string english() const;
 };
+
+// A text shown as written in every language, its one value: a message that is not yet in the
+// catalogue.
+inline constexpr Text kAsWritten{"", "%1"};
 
 // `pattern` with %1 to %9 replaced by values[0] to values[8]; a place holder without a value, and
 // a % before anything but 1 to 9, stay as written.

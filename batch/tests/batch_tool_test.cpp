@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                      kOutHeader + "\n" + kOutDefaults + "\n", ""},
         ScheduleCase{"bom_crlf_no_final_line_end",
                      "\xEF\xBB\xBF" + kHeader + "\r\n" + kDefaults + "\r\n" + kDefaults, 0,
-                     kOutHeader + "\n" + kOutDefaults + "\n" + kOutDefaults + "\n", ""},
+                     "\xEF\xBB\xBF" + kOutHeader + "\n" + kOutDefaults + "\n" + kOutDefaults + "\n",
+                     ""},
         ScheduleCase{"lf_record_ends",
                      "id,note," + kHeader + "\nA,\"two\r\nlines\"," + kDefaults + "\n\nB,x," +
                          kDefaults + "\n",
@@ -135,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "id," + kHeader + "\nA,,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\nB," +
                          kDefaults + "\nC,,,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n",
                      1,
-                     "id," + kOutHeader + "\nA" + kFaultCells + ",division by zero at e0\nB," +
-                         kOutDefaults + "\nC" + kFaultCells + ",invalid operation at e0\n",
+                     "id," + kOutHeader + "\nA" + kFaultCells + ",line 2: N is empty\nB," +
+                         kOutDefaults + "\nC" + kFaultCells + ",line 4: N is empty; M is empty\n",
                      ""},
         ScheduleCase{"header_only", kHeader + "\n", 0, kOutHeader + "\n", ""},
         ScheduleCase{"empty_input", "", 2, "", "<stdin>:1: the input is empty"},
@@ -210,7 +211,8 @@ TEST(BatchTool, RowsBeforeALateErrorOnSeveralThreads) {
         input += fault ? faulted : kDefaults;
         input += '\n';
         expected += label;
-        expected += fault ? kFaultCells + "division by zero at e0" : kOutDefaults;
+        expected +=
+            fault ? kFaultCells + "line " + std::to_string(row + 1) + ": N is empty" : kOutDefaults;
         expected += '\n';
     }
     input += "bad," + kDefaults + ",extra\n";
@@ -273,7 +275,7 @@ TEST(BatchTool, SampleSchedule) {
     EXPECT_EQ(row("C3-A")[16], "873.7672");  // e, with every branch of the analysis taken
     EXPECT_EQ(row("C5-A")[1], "地下室");
     const auto faulted = row("C6-A");
-    EXPECT_EQ(faulted[25], "division by zero at e0");
+    EXPECT_EQ(faulted[25], "line 12: N is empty");
     for (std::size_t i = 2; i < 25; ++i) EXPECT_EQ(faulted[i], "") << i;
 }
 
@@ -322,7 +324,7 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind(
                   "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [--jobs N] "
-                  "[--code YEAR] [FILE]\n",
+                  "[--lenient] [--code YEAR] [FILE]\n",
                   0),
               0u);
     EXPECT_NE(
@@ -420,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kHeader + "\n,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
                             "8000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n",
                   1,
-                  kOutHeader + kCheckHeader + "\n" + kFaultCells + "division by zero at e0" +
+                  kOutHeader + kCheckHeader + "\n" + kFaultCells + "line 2: N is empty" +
                       std::string(12, ',') +
                       "\n8000000,1777490,300000000,400,600,35,4200,14.3,300,200000,0.0033,565,"
                       "10514.918,57.5,322.5,37.5,1,20,0.47477877,1,0.55,0.9270738,small,,720,"
@@ -471,7 +473,7 @@ TEST(BatchChecks, SheetBesideUnchangedResults) {
          ++at)
         ++sections;
     EXPECT_EQ(sections, 12u);
-    EXPECT_NE(html.find("division by zero at e0"), std::string::npos);
+    EXPECT_NE(html.find("line 12: N is empty"), std::string::npos);
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
     EXPECT_EQ(files, 1u);

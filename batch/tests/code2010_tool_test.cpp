@@ -166,7 +166,7 @@ TEST(Code2010Tool, FaultedRowsWrittenWithTheirReason) {
     const std::string good = "3000,300,,4.2,400,600,35,C30,HRB335";
     const struct {
         const char* row;
-        const char* fault;  // as the output writes it
+        const char* fault;  // as the output writes it, with @ for the row's line
     } cases[] = {
         {"0,300,,4.2,400,600,35,C30,HRB335", "N must be above 0 (compression)"},
         {"-3000,300,,4.2,400,600,35,C30,HRB335", "N must be above 0 (compression)"},
@@ -180,11 +180,11 @@ TEST(Code2010Tool, FaultedRowsWrittenWithTheirReason) {
          "HRBF500)"},
         {"3000,300,,4.2,400,70,35,C30,HRB335", "h must exceed 2 a_s"},
         {"3000,300,,4.2,400,600,0,C30,HRB335", "a_s must be above 0"},
-        {"abc,300,,4.2,400,600,35,C30,HRB335", "N is not a finite number"},
+        {"abc,300,,4.2,400,600,35,C30,HRB335", "\"line @: N: \"\"abc\"\" is not a number\""},
         {"1e400,300,,4.2,400,600,35,C30,HRB335", "N is not a finite number"},
-        {"3000,300,,4.2,400mm,600,35,C30,HRB335", "b is not a finite number"},
-        {"3000,300,,,400,600,35,C30,HRB335", "L is not a finite number"},
-        {"3000,x,,4.2,400,600,35,C30,HRB335", "M2 is not a finite number"},
+        {"3000,300,,4.2,400mm,600,35,C30,HRB335", "\"line @: b: \"\"400mm\"\" is not a number\""},
+        {"3000,300,,,400,600,35,C30,HRB335", "line @: L is empty"},
+        {"3000,x,,4.2,400,600,35,C30,HRB335", "\"line @: M2: \"\"x\"\" is not a number\""},
         {"3000,300,,4.2,400,600,35,\"C3,0\",HRB335",
          "\"unknown concrete grade 'C3,0' (one of C15 to C80 in steps of 5)\""},
     };
@@ -198,24 +198,30 @@ TEST(Code2010Tool, FaultedRowsWrittenWithTheirReason) {
     ASSERT_EQ(lines.size(), std::size(cases) + 4);  // the header, two good rows, the last LF
     const std::string goodCells = lines[1].substr(lines[1].find(','));
     EXPECT_EQ(lines[std::size(cases) + 2], "last" + goodCells);
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(lines[i + 2], "F" + kNoFigures + "," + cases[i].fault) << cases[i].row;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::string fault = cases[i].fault;
+        if (const std::size_t at = fault.find('@'); at != std::string::npos)
+            // After the header and the first row.
+            fault = fault.substr(0, at) + std::to_string(i + 3) + fault.substr(at + 1);
+        EXPECT_EQ(lines[i + 2], "F" + kNoFigures + "," + fault) << cases[i].row;
+    }
 }
 
 TEST(Code2010Tool, HeaderRules) {
     const std::string needs =
         "; it needs each of N,M2,L,b,h,a_s,concrete,steel once, and M1 when the end moments "
-        "differ (or M alone in place of M2 for equal ones)\n";
+        "differ (or M alone in place of M2 for equal ones); it has ";
     const struct {
         const char* header;
         std::string message;
     } cases[] = {
-        {"N,M2,L,b,h,a_s,concrete",
-         "<stdin>:1: the header lacks the input column(s) steel" + needs},
-        {"N,M1,L,b,h,a_s,concrete,steel",
-         "<stdin>:1: the header lacks the input column(s) M2" + needs},
+        {"N,M2,L,b,h,a_s,concrete", "<stdin>:1: the header lacks the input column(s) steel" +
+                                        needs + "N,M2,L,b,h,a_s,concrete\n"},
+        {"N,M1,L,b,h,a_s,concrete,steel", "<stdin>:1: the header lacks the input column(s) M2" +
+                                              needs + "N,M1,L,b,h,a_s,concrete,steel\n"},
         {"N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b",
-         "<stdin>:1: the header lacks the input column(s) concrete, steel" + needs},
+         "<stdin>:1: the header lacks the input column(s) concrete, steel" + needs +
+             "N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b\n"},
         {"N,M,M1,L,b,h,a_s,concrete,steel",
          "<stdin>:1: the header has M1 and M but no M2: give the end moments as M2 and M1, or "
          "equal ones as M alone\n"},
@@ -260,7 +266,7 @@ TEST(Code2010Tool, SeismicCombinationByTheWindowsMethod) {
                            withCombination(rows[2], " Seismic ") + ",0.75\n" +
                            withCombination(rows[3], "basic") + ",\n" +
                            withCombination(rows[3], "") + ",\n" + "D,seismic" +
-                           std::string(24, ',') + "division by zero at e0,\n");
+                           std::string(24, ',') + "line 6: N is empty,\n");
 }
 
 // By the code's method: the hand-worked columns above take both values of γRE; here the cells

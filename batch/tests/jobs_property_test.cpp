@@ -1,8 +1,9 @@
 // Several threads give one thread's output, messages and exit status, over generated schedules
 // that put their hardest records across the edges of the chunks the threads take: quoted fields
 // with LF and CR LF inside and doubled quotes, CR LF record ends, blank lines, faulted rows, rows
-// that fail a check, and now and then a malformed record; in the window's method, with seismic
-// combinations, and in the code's method of 2010. Seeded, so a failure comes back the same.
+// that fail a check, cells that are not numbers, rows of empty cells, and now and then a malformed
+// record; in the window's method, with seismic combinations, read leniently, and in the code's
+// method of 2010. Seeded, so a failure comes back the same.
 //
 // The tool reads a file in reads of kParallelChunkBytes after a first one of a multiple of it, and
 // a chunk ends at the last record end of the bytes read so far: the edges are at the multiples of
@@ -10,6 +11,7 @@
 // one after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,8 +47,21 @@ const Format kFormats[] = {
          "8000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
          ",300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
          ",,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         "\"3,000\",-300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         "\xEF\xBC\x93\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x90,-300,4.2,400,600,14.3,300,35,0.0033,"
+         "200000,0.55",
      },
      {},
+     true},
+    {"window, read leniently",
+     "id,note,seismic_grade,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b",
+     {"", "3", " 4 ", "5"},
+     {
+         "3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         "\"3,000\",-300,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+         ",,4.2,400,600,14.3,300,35,0.0033,200000,0.55",
+     },
+     {"--lenient"},
      true},
     {"window, seismic combinations",
      "id,note,combination,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b",
@@ -69,6 +84,8 @@ const Format kFormats[] = {
          "4500,400,300,6,400,600,40,C70,HRB500",
          "0,300,,4.2,400,600,35,C30,HRB335",
          "3000,300,,4.2,400,600,35,C32,HRB335",
+         "\xEF\xBC\x93\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x90,-300,,4.2,400,600,35,C30,HRB335",
+         "#N/A,300,,4.2,400mm,600,35,C30,HRB335",
      },
      {"--code", "2010"},
      false},
@@ -148,9 +165,15 @@ class ScheduleMaker {
     }
 
     // A row that straddles nothing: a note empty, plain or, when `quotes`, quoted with line ends
-    // and doubled quotes; now and then a blank line before it.
+    // and doubled quotes; now and then a blank line or a record of empty fields before it.
     void row(bool quotes) {
         if (m_dice.oneIn(20)) m_text += m_dice.pick(kLineEnds);
+        if (m_dice.oneIn(30)) {
+            m_text.append(static_cast<std::size_t>(
+                              std::count(m_format.header.begin(), m_format.header.end(), ',')),
+                          ',');
+            m_text += m_dice.pick(kLineEnds);
+        }
         m_text += id();
         m_text += ',';
         switch (m_dice.below(quotes ? 3 : 2)) {

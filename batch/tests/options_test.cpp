@@ -66,6 +66,18 @@ TEST(CommandLine, AnsweredWhereTheFirstAnswerStands) {
         {{"--sheet", "s.html", "--code", "2010"}, "--sheet does not yet work with --code 2010"},
         {{"--code", "2010", "--bars", "16"},
          "--bars is for the checks: give --check or --sheet with it"},
+        // The results file and the worksheet of a workbook schedule.
+        {{"-o", "r.xlsx", "s.csv"}, "run"},
+        {{"--output=r.csv"}, "run"},
+        {{"-o"}, "-o needs a file name"},
+        {{"--output="}, "--output needs a file name"},
+        {{"--output", "a.csv", "-o", "b.xlsx"}, "one output file at a time"},
+        {{"--sheet", "x.html", "-o", "x.html"}, "--output and --sheet name the same file"},
+        {{"--worksheet", "柱表", "s.XLSX"}, "run"},
+        {{"--worksheet"}, "--worksheet needs a worksheet name"},
+        {{"--worksheet", "S", "s.csv"},
+         "--worksheet is for a schedule that is an Excel workbook (.xlsx)"},
+        {{"--worksheet", "S"}, "--worksheet is for a schedule that is an Excel workbook (.xlsx)"},
     };
     for (const auto& c : cases) {
         std::string args;

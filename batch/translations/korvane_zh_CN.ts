@@ -88,10 +88,6 @@
         <translation>输入是空的；第一行必须是表头</translation>
     </message>
     <message>
-        <source>the header lacks the input column(s) %1; it needs each of %2 once, and M1 when the end moments differ (or M alone in place of M2 for equal ones)</source>
-        <translation>表头缺少输入列 %1；%2 各需一次，两端弯矩不等时还需 M1（两端弯矩相等时可只用 M 代替 M2）</translation>
-    </message>
-    <message>
         <source>the header has M1 and M but no M2: give the end moments as M2 and M1, or equal ones as M alone</source>
         <translation>表头有 M1 和 M 却没有 M2：两端弯矩请用 M2 和 M1 给出，相等时只用 M</translation>
     </message>
@@ -100,16 +96,56 @@
         <translation>表头中 %1 列出现了两次（第 %2 和第 %3 个字段）</translation>
     </message>
     <message>
-        <source>the header lacks the input column(s) %1; it needs each of %2 once</source>
-        <translation>表头缺少输入列 %1；%2 各需一次</translation>
-    </message>
-    <message>
         <source>one sheet at a time</source>
         <translation>一次只能写一份计算书</translation>
     </message>
     <message>
         <source>--bars is for the checks: give --check or --sheet with it</source>
         <translation>--bars 用于验算：请同时给出 --check 或 --sheet</translation>
+    </message>
+    <message>
+        <source>a worksheet name</source>
+        <translation>一个工作表名</translation>
+    </message>
+    <message>
+        <source>one output file at a time</source>
+        <translation>一次只能写一个输出文件</translation>
+    </message>
+    <message>
+        <source>--output and --sheet name the same file</source>
+        <translation>--output 和 --sheet 指定了同一个文件</translation>
+    </message>
+    <message>
+        <source>--worksheet is for a schedule that is an Excel workbook (.xlsx)</source>
+        <translation>--worksheet 只用于 Excel 工作簿（.xlsx）柱表</translation>
+    </message>
+    <message>
+        <source>the output %1 is the schedule %2; name another file for the output</source>
+        <translation>输出 %1 就是柱表 %2；请为输出另取一个文件名</translation>
+    </message>
+    <message>
+        <source>cannot write the results to %1: %2</source>
+        <translation>无法把结果写到 %1：%2</translation>
+    </message>
+    <message>
+        <source>the header lacks the input column(s) %1; it needs each of %2 once, and M1 when the end moments differ (or M alone in place of M2 for equal ones); it has %3</source>
+        <translation>表头缺少输入列 %1；%2 各需一次，两端弯矩不等时还需 M1（两端弯矩相等时可只用 M 代替 M2）；表头现有 %3</translation>
+    </message>
+    <message>
+        <source>; the first row must be the header (a title row above it is not read)</source>
+        <translation>；第一行必须是表头（其上方的标题行不读）</translation>
+    </message>
+    <message>
+        <source>the header gives %1 in %2, but %1 is a pure number</source>
+        <translation>表头给出 %1 的单位为 %2，但 %1 是无量纲数</translation>
+    </message>
+    <message>
+        <source>the header gives %1 in %2, but %1 is read in %3</source>
+        <translation>表头给出 %1 的单位为 %2，但 %1 的单位应为 %3</translation>
+    </message>
+    <message>
+        <source>the header lacks the input column(s) %1; it needs each of %2 once; it has %3</source>
+        <translation>表头缺少输入列 %1；%2 各需一次；表头现有 %3</translation>
     </message>
 </context>
 <context>
@@ -216,19 +252,6 @@ large、large-2as 或 small），然后是 fault。暂不能与 --check 或 --sh
         <translation>%1 到 %2</translation>
     </message>
     <message>
-        <source>Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.
-
-Reads the schedule from FILE, or from standard input when FILE is absent or &apos;-&apos;, and writes
-the results as CSV to standard output. The first row is the header; it names each input
-column exactly once, in any order:
-</source>
-        <translation>计算 CSV 柱表中每根柱的对称纵向钢筋。
-
-从 FILE 读柱表；不给 FILE 或为 &apos;-&apos; 时从标准输入读。结果以 CSV 写到标准输出。
-第一行是表头，每个输入列恰好出现一次，顺序不限：
-</translation>
-    </message>
-    <message>
         <source>Each row gets a fresh calculation. The output holds the other columns as they are, then
 </source>
         <translation>每一行都重新计算。输出先原样保留其他列，然后是
@@ -269,6 +292,53 @@ and a column %3 follows the others.
     <message>
         <source>Usage: </source>
         <translation>用法：</translation>
+    </message>
+    <message>
+        <source>read each cell as the window reads its box, as the tool did before:
+&quot;3,000&quot; as 3, an empty cell or a text as 0, no test of N and M, and
+blank rows calculated. Without it a cell holds a number only when all
+of it is one (full-width digits read too), any other is its row&apos;s
+fault; N must be above 0, M is taken by its magnitude, and rows with
+every cell empty are skipped.</source>
+        <translation>像窗口读输入框那样读每个单元格（本工具以前的读法）：
+&quot;3,000&quot; 读作 3，空单元格或文字读作 0，不检查 N 和 M，
+空行也计算。不用此项时，单元格整个是数才算数（全角数字也认），
+否则该行出错；N 必须大于 0，M 取其绝对值，
+所有单元格都空的行跳过。</translation>
+    </message>
+    <message>
+        <source>write the results to FILE, as an Excel workbook when FILE ends in .xlsx
+(units under the header, faults and failed checks filled), else as CSV</source>
+        <translation>把结果写到 FILE：FILE 以 .xlsx 结尾时写成 Excel 工作簿
+（表头下有单位，出错和验算不满足的单元格填色），否则写成 CSV</translation>
+    </message>
+    <message>
+        <source>the same as --output FILE</source>
+        <translation>同 --output FILE</translation>
+    </message>
+    <message>
+        <source>the worksheet of an Excel workbook schedule (.xlsx) to read (default:
+the first one shown)</source>
+        <translation>要读的 Excel 工作簿柱表（.xlsx）中的工作表
+（默认：显示的第一个）</translation>
+    </message>
+    <message>
+        <source>Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.
+
+Reads the schedule from FILE, or from standard input when FILE is absent or &apos;-&apos;, and writes
+the results as CSV to standard output. FILE may be an Excel workbook (.xlsx), whose first
+worksheet is read (see --worksheet and --output). The first row is the header; it names
+each input column exactly once, in any order, with blanks around the name and its unit in
+parentheses after it if you like (&quot;N (kN)&quot;; a header with semicolons and no comma is
+read with semicolons):
+</source>
+        <translation>计算 CSV 柱表中每根柱的对称纵向钢筋。
+
+从 FILE 读柱表；不给 FILE 或为 &apos;-&apos; 时从标准输入读。结果以 CSV 写到标准输出。
+FILE 可以是 Excel 工作簿（.xlsx），读其第一个工作表（见 --worksheet 和 --output）。
+第一行是表头，每个输入列恰好出现一次，顺序不限；列名前后可有空格，
+其后可在括号中写单位（&quot;N (kN)&quot;；有分号而没有逗号的表头按分号分隔）：
+</translation>
     </message>
 </context>
 </TS>

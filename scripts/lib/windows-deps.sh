@@ -146,3 +146,102 @@ korvane_windows_gtest() {
     touch "$prefix/.complete"
     echo "$prefix"
 }
+
+# The workbook libraries, static, from the distribution's source packages into one prefix: zlib,
+# minizip (zlib's unzip and zip), expat and libxlsxwriter, which is built on that minizip so that
+# the program links one copy of it. Static, so that the programs ship no DLL of theirs.
+KORVANE_WORKBOOK_SOURCES=(zlib minizip expat libxlsxwriter)
+
+korvane_source_version() {
+    apt-cache showsrc "$1" | awk '/^Version:/ { print $2; exit }'
+}
+
+korvane_windows_workbook_libs() {
+    local toolchain=$KORVANE_ROOT/cmake/mingw-w64-x86_64.cmake
+    local key prefix work package
+    korvane_ensure_deb_src
+    key=$({
+        for package in "${KORVANE_WORKBOOK_SOURCES[@]}"; do korvane_source_version "$package"; done
+        x86_64-w64-mingw32-gcc-posix --version | head -1
+        cat "$toolchain"
+        declare -f korvane_windows_workbook_libs korvane_build_workbook_libs korvane_static_library
+    } | sha256sum | cut -c1-16)
+    prefix=$(korvane_cache_dir)/workbook-libs-mingw-$key
+    if [[ -f $prefix/.complete ]]; then
+        echo "$prefix"
+        return 0
+    fi
+    rm -rf "$prefix"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-workbook-libs.XXXXXX")
+    chmod 755 "$work"  # apt downloads as its own user
+    echo "korvane: building zlib, minizip, expat and libxlsxwriter for Windows in $work" >&2
+    # Not on the left of ||, where the shell would ignore set -e.
+    local status=0
+    (set -e; cd "$work"; korvane_build_workbook_libs "$toolchain" "$prefix") >"$work/build.log" 2>&1 ||
+        status=$?
+    if [[ $status -ne 0 ]]; then
+        tail -40 "$work/build.log" >&2
+        echo "korvane: the workbook libraries' build failed; its log is $work/build.log" >&2
+        return 1
+    fi
+    touch "$prefix/.complete"
+    rm -rf "$work"
+    echo "$prefix"
+}
+
+# A static library of the C files FILE.c of folder `src` given after --, compiled for Windows with
+# the flags before --.
+korvane_static_library() {
+    local src=$1 library=$2 flags=() objects=() file
+    shift 2
+    while [[ $1 != -- ]]; do flags+=("$1"); shift; done
+    shift
+    for file in "$@"; do
+        x86_64-w64-mingw32-gcc-posix -O2 "${flags[@]}" -c "$src/$file.c" -o "$src/$file.o"
+        objects+=("$src/$file.o")
+    done
+    x86_64-w64-mingw32-ar rcs "$library" "${objects[@]}"
+}
+
+# In the current folder: each source unpacked, built and installed into `prefix`.
+korvane_build_workbook_libs() {
+    local toolchain=$1 prefix=$2 package src
+    local cmake_cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+                       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
+                       -DCMAKE_PREFIX_PATH="$prefix")
+    for package in "${KORVANE_WORKBOOK_SOURCES[@]}"; do
+        apt-get source -qq "$package=$(korvane_source_version "$package")"
+    done
+    mkdir -p "$prefix/include/minizip" "$prefix/lib"
+
+    # zlib: its library's sources compiled as its makefile does (the source package has no
+    # makefile for MinGW), static.
+    src=$(find . -maxdepth 1 -type d -name 'zlib-*' | head -1)
+    korvane_static_library "$src" "$prefix/lib/libz.a" -I"$src" -- adler32 compress crc32 \
+        deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil
+    install -m 644 "$src/zlib.h" "$src/zconf.h" "$prefix/include"
+
+    # minizip: the package's sources compiled as its makefile does, with the Windows file calls.
+    src=$(find . -maxdepth 1 -type d -name 'minizip-*' | head -1)
+    korvane_static_library "$src" "$prefix/lib/libminizip.a" -I"$prefix/include" -- \
+        ioapi unzip zip mztools iowin32
+    install -m 644 "$src"/{ioapi,unzip,zip,mztools,iowin32,crypt}.h "$prefix/include/minizip"
+
+    # expat: its CMake build, static, without its tools, examples and tests, and without document
+    # type declarations, which no workbook has and the reader refuses (the distribution's patches
+    # also take XML_DTD for a number, which its CMake build does not give).
+    src=$(find . -maxdepth 1 -type d -name 'expat-*' | head -1)
+    cmake -S "$src/expat" -B expat-build "${cmake_cross[@]}" -DEXPAT_SHARED_LIBS=OFF \
+        -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
+        -DEXPAT_BUILD_DOCS=OFF -DEXPAT_MSVC_STATIC_CRT=OFF -DEXPAT_DTD=OFF
+    cmake --build expat-build
+    cmake --install expat-build
+
+    # libxlsxwriter: its CMake build on the minizip above.
+    src=$(find . -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -1)
+    cmake -S "$src" -B xlsxwriter-build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=OFF \
+        -DUSE_SYSTEM_MINIZIP=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
+        -DZLIB_ROOT="$prefix" -DMINIZIP_INCLUDE_DIRS="$prefix/include/minizip"
+    cmake --build xlsxwriter-build
+    cmake --install xlsxwriter-build
+}

@@ -191,9 +191,9 @@ def parse_test(tool, sample):
         expected = ("ok", "ok") if row["check"] == "ok" else ("ng", row["check"])
         check(cells["verdict"] == expected, f"{label}: {cells['verdict']} against {expected}")
 
-    # The labels as they were, markup escaped, and what is not UTF-8 shown as U+FFFD.
+    # The labels as they were, markup escaped, and a GBK label in a UTF-8 schedule read as GBK.
     marks = [cells["mark"] for cells in summary]
-    check(marks[-2:] == ['<b>&"x', "\ufffd\ufffd"], f"the last two labels read {marks[-2:]!r}")
+    check(marks[-2:] == ['<b>&"x', "柱"], f"the last two labels read {marks[-2:]!r}")
 
     # Each checked section has its sketch and its diagram: the bars of both faces drawn as
     # circles, and a capacity curve of many points.
