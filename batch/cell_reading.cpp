@@ -45,7 +45,7 @@ std::optional<std::string> foldedForms(std::string_view text) {
         if (c == 0xEF && i + 2 < text.size()) {
             const auto b1 = static_cast<unsigned char>(text[i + 1]);
             const auto b2 = static_cast<unsigned char>(text[i + 2]);
-            const unsigned code = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+            const unsigned code = ((c & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
             const char ascii = static_cast<char>(code - 0xFEE0);
             if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 && code >= 0xFF01 && code <= 0xFF5E &&
                 kFullWidthNumberChars.find(ascii) != std::string_view::npos) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lenient_number.h"
+#include "fast/short_text.h"
 #include "schedule_text.h"
 
 namespace korvane::batch {
@@ -42,7 +42,7 @@ inline CellNumber readCellNumber(std::string_view cell, TextEncoding encoding,
                                  std::string& folded) {
     // Digits with at most one point, eight characters at most, as the calculation's own first
     // reading finds them: a number when a digit is among them.
-    if (lenient::shortDigits(cell).plain && cell != ".") return {cell, CellProblem::None};
+    if (fast::shortDigits(cell).plain && cell != ".") return {cell, CellProblem::None};
     return readOtherCell(cell, encoding, folded);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "korvane_version.h"
 #include "language.h"
 #include "options.h"
 #include "run.h"
@@ -25,7 +26,7 @@ struct Answer {
     int operator()(const RunOptions& run) const { return runBatch(run); }
     int operator()(ShowHelp) const { return show(helpText()); }
     int operator()(ShowVersion) const {
-        return show(std::string(kToolName) + " " + std::string(kToolVersion) + "\n");
+        return show(std::string(kToolName) + " " + std::string(korvane::kVersion) + "\n");
     }
     int operator()(const UsageError& error) const {
         return failWith(error.message + "\n" +

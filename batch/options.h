@@ -14,7 +14,6 @@
 namespace korvane::batch {
 
 inline constexpr std::string_view kToolName = "korvane-batch";
-inline constexpr std::string_view kToolVersion = "1.00";
 
 // More threads than this only cost memory: each holds chunks of input and output in flight.
 inline constexpr unsigned kMaxJobs = 256;

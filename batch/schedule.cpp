@@ -333,7 +333,6 @@ class WindowRows : public RowLoop {
     // Not const: the compiler would clear the record from a known zero with a slow string store.
     ColumnDesign m_blank{};
     std::optional<checks::ColumnChecks> m_rowChecks;
-    InputMemo m_inputs;
     SeismicTexts m_seismicTexts;
     WindowCells m_cells;
     ShownRow m_shown;
@@ -394,7 +393,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             gammaRE = m_seismicTexts.scale(texts);
 
         std::memcpy(&record, &blank, sizeof record);
-        const CalcOutcome outcome = calculate(record, texts, m_inputs);
+        const CalcOutcome outcome = calculate(record, texts);
 
         // A faulted row has no checks.
         rowChecks.reset();

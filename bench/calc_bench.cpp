@@ -1,12 +1,12 @@
 // Benchmarks of the calculation command: the whole chain from the eleven input texts to As, and the
-// lenient reading on its own.
+// lenient reading on its own, inline as the calculation reads its texts.
 #include <benchmark/benchmark.h>
 
 #include <optional>
 #include <string_view>
 
 #include "calculation.h"
-#include "lenient_number.h"
+#include "fast/short_text.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void BM_ReadLenient(benchmark::State& state, std::string_view text) {
     for (auto _ : state) {
         std::string_view input = text;
         benchmark::DoNotOptimize(input);
-        benchmark::DoNotOptimize(korvane::readLenient(input));
+        benchmark::DoNotOptimize(korvane::fast::readLenientInline(input));
     }
 }
 BENCHMARK_CAPTURE(BM_ReadLenient, integer, std::string_view("3000"));
@@ -80,7 +80,7 @@ void BM_ReadLenient_DefaultTexts(benchmark::State& state) {
     for (auto _ : state) {
         for (std::string_view text : kDefaultInputs) {
             benchmark::DoNotOptimize(text);
-            benchmark::DoNotOptimize(korvane::readLenient(text));
+            benchmark::DoNotOptimize(korvane::fast::readLenientInline(text));
         }
     }
 }

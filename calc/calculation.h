@@ -12,7 +12,7 @@
 namespace korvane {
 
 // The inputs by name, in reading order: an input's place in kInputs and in InputTexts.
-enum class Input : std::uint8_t { N, M, L, b, h, fc, fy, a_s, eps_u, Es, zeta_b };
+enum class Input { N, M, L, b, h, fc, fy, a_s, eps_u, Es, zeta_b };
 
 constexpr std::size_t indexOf(Input input) {
     return static_cast<std::size_t>(input);
@@ -106,34 +106,9 @@ struct CalcOutcome {
     DesignCase designCase = DesignCase::Large;  // meaningful only without a fault
 };
 
-// What a caller that meets the same texts again and again keeps of their readings (a schedule
-// repeats its sections, grades and constants): for each input, a few dozen texts of at most eight
-// characters that were read and the values they read as, in slots chosen by the text. Only a
-// finite value is kept: reading a text beyond the double range raises the overflow flag, which a
-// value taken from here would not. The values depend on the texts alone, so a calculation gives
-// the same bits and names the same faults with a memo as without one.
-class InputMemo {
-  public:
-    // The value of input `i`'s text: the kept one when the text is one kept, otherwise read afresh
-    // and kept when it is short and finite.
-    double read(std::size_t i, std::string_view text);
-
-  private:
-    static constexpr int kSlotBits = 5;
-    static constexpr std::uint8_t kNothing = 0xFF;
-    struct Entry {
-        std::uint64_t word = 0;  // the text as lenient::shortTextWord gives it
-        double value = 0;
-        std::uint8_t size = kNothing;
-    };
-    std::array<std::array<Entry, std::size_t{1} << kSlotBits>, kInputCount> m_entries;
-};
-
 // Runs the whole calculation on `record`. Only a completed calculation changes the record: after a
 // fault it is bit for bit what it was before, and the outcome names the fault's kind and quantity.
 // The caller's floating-point flags are restored.
 CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts);
-// The same, taking the readings of texts met before from `memo` and keeping the new ones there.
-CalcOutcome calculate(ColumnDesign& record, const InputTexts& texts, InputMemo& memo);
 
 }  // namespace korvane

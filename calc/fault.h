@@ -13,7 +13,8 @@
 
 namespace korvane {
 
-// One byte each, like DesignCase, so that a calculation's outcome is a few bytes in a register.
+// One byte each, like DesignCase, so that a calculation's outcome is a few bytes in a register
+// (docs/speed.md has the figure).
 enum class FaultKind : std::uint8_t { InvalidOperation, DivisionByZero, Overflow };
 
 // The quantity under computation at a flag test, named by its record field.

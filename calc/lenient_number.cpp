@@ -7,14 +7,6 @@
 
 namespace korvane {
 
-const lenient::ShortTextPatterns lenient::kShortTextPatterns{lenient::kEachByte * '0',
-                                                             lenient::kEachByte * 0x76,
-                                                             lenient::kEachByte * 0x80,
-                                                             0x00FF00FF00FF00FF,
-                                                             10 * 256 + 1,
-                                                             0x0000FFFF0000FFFF,
-                                                             (std::uint64_t{10000} << 32) + 1};
-
 namespace {
 
 // Walks the text while skipping the characters that never count, wherever they stand.

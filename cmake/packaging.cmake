@@ -1,13 +1,14 @@
 # The Debian package of a Linux build with the window: `cpack -G DEB` in the build folder makes
-# korvane_1.00_amd64.deb with korvane, korvane-batch, the desktop entry and the icons, all under /usr.
+# korvane_<version>_amd64.deb with korvane, korvane-batch, the desktop entry and the icons, all
+# under /usr.
 # scripts/deb.sh builds it from the release preset and installs it into a fresh Debian 12 root.
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR NOT KORVANE_BUILD_GUI)
     return()
 endif()
 
-# The version as both programs show it (the window's title bar and report, korvane-batch
-# --version), so that the package and the program name the same release.
-set(KORVANE_PACKAGE_VERSION "1.00")
+# The version as both programs show it (the project's VERSION, korvane_version.h), so that the
+# package and the programs name the same release.
+set(KORVANE_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(KORVANE_PACKAGE_MAINTAINER "Korvane maintainers <support@korvane.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 

@@ -10,6 +10,8 @@ Writer::Writer(ByteSink& sink, std::size_t capacity)
     : m_sink(&sink), m_capacity(std::max(capacity, kMinBufferBytes)), m_buf(new char[m_capacity]) {}
 
 void Writer::append(std::string_view text) {
+    // An empty view may hold no pointer at all, which memcpy must not be given.
+    if (text.empty()) return;
     if (m_capacity - m_used < text.size()) {
         flush();
         if (m_capacity < text.size()) {

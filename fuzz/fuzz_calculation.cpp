@@ -1,9 +1,8 @@
 // Fuzz target for the whole calculation from eleven arbitrary texts: no crash, the same outcome and
-// record bytes on every run, a record untouched by a fault and free of NaNs after a completed run,
-// and the caller's floating-point flags as they were.
+// record bytes on every run, the quick and the careful run in agreement, a record untouched by a
+// fault and free of NaNs after a completed run, and the caller's floating-point flags as they were.
 //
-// The input is the eleven texts in reading order separated by '|' (a character that only ends a
-// number, so nothing is lost by reserving it); missing texts are empty, extra ones are dropped.
+// The input is the eleven texts in reading order separated by '|' (splitInputTexts).
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +14,8 @@
 #include "column_design.h"
 #include "fault.h"
 #include "fuzz_check.h"
+#include "input_texts.h"
+#include "runs_agreement.h"
 
 namespace {
 
@@ -29,18 +30,6 @@ using korvane::fuzz::sameBytes;
 static_assert(std::is_trivially_copyable_v<ColumnDesign>);
 static_assert(sizeof(ColumnDesign) ==
               (korvane::kFields.size() + korvane::kInputCount) * sizeof(float));
-
-constexpr char kSeparator = '|';
-
-InputTexts split(std::string_view data) {
-    InputTexts texts{};
-    for (std::size_t i = 0; i < texts.size() && !data.empty(); ++i) {
-        const std::size_t end = data.find(kSeparator);
-        texts[i] = data.substr(0, end);
-        data = end == std::string_view::npos ? std::string_view() : data.substr(end + 1);
-    }
-    return texts;
-}
 
 // A record as a completed default calculation leaves it, so that a fault that wrote anything
 // would show against values that are neither zero nor the new ones.
@@ -105,7 +94,8 @@ void checkCompleted(const ColumnDesign& after, const ColumnDesign& before, Desig
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const InputTexts texts = split(std::string_view(reinterpret_cast<const char*>(data), size));
+    const InputTexts texts = korvane::testing::splitInputTexts(
+        std::string_view(reinterpret_cast<const char*>(data), size));
     const ColumnDesign& start = prefilled();
 
     ColumnDesign first = start;
@@ -117,6 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(sameOutcome(calculateWithFlags(second, texts, FE_ALL_EXCEPT), outcome),
             "the same texts give the same outcome");
     require(sameBytes(first, second), "the same texts give the same record bytes");
+
+    // The quick run and the careful run, each alone, agree (what a disagreement says is a literal,
+    // so its data ends in a null).
+    const std::string_view disagreement = korvane::testing::runsDisagree(start, texts);
+    require(disagreement.empty(), disagreement.data());
 
     if (outcome.fault) {
         require(sameBytes(first, start), "a fault leaves the record untouched");

@@ -8,6 +8,13 @@
 #include <cstdint>
 #include <cstring>
 
+// Digits put together in registers, where the compiler has 128-bit integers on a little-endian
+// target; a portable build (KORVANE_PORTABLE) writes them two at a time from a table instead.
+#if !defined(KORVANE_PORTABLE) && defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define KORVANE_DIGITS_IN_REGISTERS 1
+#endif
+
 namespace korvane {
 namespace {
 
@@ -43,20 +50,19 @@ int digitCount(std::uint32_t n) {
     return static_cast<int>(guess + (n >= kPowers[guess]));
 }
 
-std::uint64_t pair(std::uint32_t n) {
-    std::uint16_t chars;
-    std::memcpy(&chars, kPairs + 2 * n, 2);
-    return chars;
-}
-
 // The `count` decimal digits of n, most significant first, as the start of sixteen bytes written
 // at `out` (the rest is left for what follows to overwrite). Where the compiler has 128-bit
 // integers the ten digits are put together in registers and shifted into place: the same steps
 // for every length, so that lengths varying from row to row cost no mispredicted branch, and one
 // store of the result, which a later load of it can take whole.
-#if defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && \
-    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if KORVANE_DIGITS_IN_REGISTERS
 __extension__ typedef unsigned __int128 Digits;
+
+std::uint64_t pair(std::uint32_t n) {
+    std::uint16_t chars;
+    std::memcpy(&chars, kPairs + 2 * n, 2);
+    return chars;
+}
 
 // The last eight digits of n (all of them below 10^8) as eight characters, most significant first
 // in memory. The halves, their halves and those halves' digits are split in the lanes of one
@@ -192,8 +198,7 @@ char* writeNumberText(char* out, float value) {
         std::memcpy(out, kPairs + 2 * magnitudeOfExponent, 2);
         return out + 2;
     }
-#if defined(__SIZEOF_INT128__) && defined(__BYTE_ORDER__) && \
-    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if KORVANE_DIGITS_IN_REGISTERS
     if (count <= 8 && exponent + 1 < count) [[likely]] {
         // A point before the digits, "0." and the zeros before the leading digit (at most four),
         // or among them: each is two stores of eight bytes and the point, chosen without a branch,

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "code_page_936.h"
+#include "korvane_version.h"
 #include "number_text.h"
 #include "results_file_system.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 const QString kWelcome = QStringLiteral(" 很高兴你使用本Korvane软件。如有疑问，请和Orlek联系。");
 const QString kContact =
-    QStringLiteral(" Korvane 柱子配筋计算 版本 1.00 联系：support@korvane.invalid");
+    QStringLiteral(" Korvane 柱子配筋计算 版本 " KORVANE_VERSION_TEXT " 联系：support@korvane.invalid");
 const QString kInputHeader = QStringLiteral(" 输入的数据如下：N M L b h fc fy αs εu Es ζb");
 const QString kAnalysisHeader = QStringLiteral(" 计算数据如下：ei η e ζ");
 const QString kResultHeader = QStringLiteral(" 计算结果需钢筋最少横截面积如下：As  As' ");

@@ -12,6 +12,7 @@
 #include "html.h"
 #include "inputs_table.h"
 #include "interaction_diagram.h"
+#include "korvane_version.h"
 #include "section_sketch.h"
 #include "sheet_file.h"
 #include "sheet_style.h"
@@ -22,7 +23,6 @@ namespace korvane::sheet {
 namespace {
 
 constexpr std::string_view kTitle = "柱子计算书";
-constexpr std::string_view kVersion = "1.00";
 
 // The page's head, whose title, version and style sheet go between these.
 constexpr std::string_view kHeadStart = R"(<!DOCTYPE html>

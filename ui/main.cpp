@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "korvane_version.h"
 #include "main_window.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Korvane"_s);
     QApplication::setApplicationDisplayName(u"Korvane"_s);
-    QApplication::setApplicationVersion(u"1.00"_s);
+    QApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(u"korvane"_s);
 
     QTranslator toolkitTexts;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calculation.h"
+#include "input_texts.h"
 #include "lenient_number.h"
 #include "seeded_dice.h"
 #include "seismic.h"
@@ -44,11 +45,11 @@ TEST(SeismicCombination, GammaREIsTheLowValueBelowAnAxialRatioOf015Only) {
 
 // The default column's inputs but for N and M.
 InputTexts loads(std::string_view N, std::string_view M) {
-    InputTexts texts = kDefaultInputs;
-    texts[0] = N;
-    texts[1] = M;
-    return texts;
+    return testing::with({{Input::N, N}, {Input::M, M}});
 }
+
+constexpr std::size_t kN = indexOf(Input::N);
+constexpr std::size_t kM = indexOf(Input::M);
 
 float scaledSingle(std::string_view text, double factor, double gammaRE) {
     return static_cast<float>(gammaRE * static_cast<float>(readLenient(text) * factor));
@@ -74,14 +75,17 @@ TEST(SeismicTexts, TheCalculationReadsExactlyTheScaledSingles) {
         const double gammaRE = seismic.scale(texts);
         // 14.3 × 400 × 600 = 3432000 N.
         EXPECT_EQ(gammaRE, readLenient(N) * 1000 / 3432000 < 0.15 ? 0.75 : 0.80) << N;
-        for (std::size_t k = 2; k < kInputCount; ++k) EXPECT_EQ(texts[k], kDefaultInputs[k]);
+        for (std::size_t k = 0; k < kInputCount; ++k) {
+            if (k == kN || k == kM) continue;
+            EXPECT_EQ(texts[k], kDefaultInputs[k]) << kInputNames[k];
+        }
         ColumnDesign record;
         if (calculate(record, texts).fault) continue;
         ++completed;
         ASSERT_EQ(bitsOf(record.N), bitsOf(scaledSingle(N, 1e3, gammaRE)))
-            << N << " read from " << texts[0];
+            << N << " read from " << texts[kN];
         ASSERT_EQ(bitsOf(record.M), bitsOf(scaledSingle(M, 1e6, gammaRE)))
-            << M << " read from " << texts[1];
+            << M << " read from " << texts[kM];
     }
     EXPECT_GT(completed, 19000);
 }
@@ -102,11 +106,11 @@ TEST(SeismicTexts, EdgesOfTheSingleRange) {
         const std::string original = c.text;
         InputTexts texts = loads(original, "300");
         const double gammaRE = seismic.scale(texts);
-        EXPECT_EQ(texts[0].data() == original.data(), c.kept)
-            << c.text << " scaled as " << texts[0];
-        EXPECT_EQ(bitsOf(static_cast<float>(readLenient(texts[0]) * 1e3)),
+        EXPECT_EQ(texts[kN].data() == original.data(), c.kept)
+            << c.text << " scaled as " << texts[kN];
+        EXPECT_EQ(bitsOf(static_cast<float>(readLenient(texts[kN]) * 1e3)),
                   bitsOf(scaledSingle(c.text, 1e3, gammaRE)))
-            << c.text << " scaled as " << texts[0];
+            << c.text << " scaled as " << texts[kN];
     }
 }
 

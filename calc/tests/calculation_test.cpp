@@ -9,6 +9,7 @@
 
 #include "guard_page.h"
 
+#include "case_tables.h"
 #include "test_support.h"
 
 namespace korvane {
@@ -66,32 +67,7 @@ TEST(Calculation, SlenderColumnTakesEveryAnalysisBranch) {
 
 // Whole calculations from the texts to As, with the path they take and the values they pin down.
 TEST(Calculation, ReinforcementCases) {
-    const struct {
-        const char* what;
-        InputTexts texts;
-        DesignCase designCase;
-        float zeta, As, e, eta;  // -1 where a case does not pin zeta or As
-    } cases[] = {
-        {"light load, large eccentricity", with({{N, "500"}}), DesignCase::Large, 0.154712543f,
-         1143.73047f, 885.0f, 1.0f},
-        {"zeta equal to zeta_b, N just below the rounded Nb",
-         with({{N, "918.632"}, {b, "320"}, {h, "400"}}), DesignCase::LargeAfterCheck, 0.550000012f,
-         2558.16992f, 540.316284f, 1.0829371f},
-        {"N equal to Nb goes to the small case", with({{N, "1777.49"}}), DesignCase::Small,
-         0.550000012f, 493.586639f, 453.777313f, 1.0f},
-        {"zeta_b of 0.8: lever factor tiny but not zero", with({{zeta_b, "0.8"}}),
-         DesignCase::Small, 0.800000012f, 1751.79761f, 385.0f, 1.0f},
-        {"negative area", with({{N, "100"}, {M, "10"}}), DesignCase::Large, 0.030942509f,
-         -107.709908f, 385.0f, 1.0f},
-        {"heavy load", with({{N, "8000"}}), DesignCase::Small, 0.927073777f, 10514.918f, 322.5f,
-         1.0f},
-        {"L/h exactly 8 takes the magnification formula", with({{L, "4.8"}}), DesignCase::Small,
-         -1.0f, -1.0f, 404.97714f, 1.1664762f},
-        {"L/h just below 8", with({{L, "4.79"}}), DesignCase::Small, -1.0f, -1.0f, 385.0f, 1.0f},
-        {"L/h exactly 15 takes the slenderness formula", with({{L, "9"}}), DesignCase::Small, -1.0f,
-         -1.0f, 455.23215f, 1.5852679f},
-    };
-    for (const auto& c : cases) {
+    for (const ReinforcementCase& c : kReinforcementCases) {
         SCOPED_TRACE(c.what);
         DesignCase designCase;
         const ColumnDesign r = calculated(c.texts, &designCase);
@@ -144,7 +120,7 @@ TEST(Calculation, RecordCarriesOverWhatARunDoesNotWrite) {
 }
 
 TEST(Calculation, InputsBeyondTheSingleRangeWithoutTestBecomeInfinities) {
-    const ColumnDesign r = calculated(with({{Es, "1e39"}, {eps_u, "-1e400"}, {zeta_b, "1e39"}}));
+    const ColumnDesign r = calculated(kUntestedInfinities);
     EXPECT_SINGLE(r.Es, std::numeric_limits<float>::infinity());
     EXPECT_SINGLE(r.eps_u, -std::numeric_limits<float>::infinity());
     EXPECT_SINGLE(r.inputEcho[10], std::numeric_limits<float>::infinity());
@@ -176,47 +152,24 @@ TEST(Calculation, FlagsLeftRaisedByTheCallerCauseNoFault) {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-// A memo of readings gives every row the bits and the outcome of reading its texts afresh: texts
-// met again and again, a text beyond the double range met again (its overflow must be named each
-// time, though a kept value would raise no flag), and texts ending just before a page the process
-// may not read.
-TEST(InputMemo, GivesTheBitsAndOutcomeOfReadingAfresh) {
-    const InputTexts rows[] = {
-        kDefaultInputs,
-        with({{N, "1e400"}}),
-        with({{N, "1e400"}}),
-        with({{b, "0"}, {fc, "14.3"}}),
-        with({{M, "-300"}, {L, "12.5"}}),
-        kDefaultInputs,
-        with({{h, "600.0"}, {a_s, " 35"}, {Es, "2e5"}}),
-        with({{N, "3000"}, {zeta_b, "0.550"}}),
-        with({{N, ""}}),
-        with({{N, "1e400"}}),
-    };
-    InputMemo memo;
-    ColumnDesign plain, memoised;
-    for (int round = 0; round < 3; ++round) {
-        for (const InputTexts& texts : rows) {
-            SCOPED_TRACE(texts[indexOf(N)]);
-            const CalcOutcome expected = calculate(plain, texts);
-            const CalcOutcome outcome = calculate(memoised, texts, memo);
-            EXPECT_EQ(outcome.fault, expected.fault);
-            if (!expected.fault) {
-                EXPECT_EQ(outcome.designCase, expected.designCase);
-            }
-            EXPECT_TRUE(testing::identical(memoised, plain));
-        }
-    }
-
+// A short text is read as one word, loaded from around the text: one that ends just before a page
+// the process may not read gives the bits and the outcome it gives anywhere else.
+TEST(Calculation, ReadsATextEndingBeforeAnUnreadablePageAsAnyOther) {
 #if defined(__unix__)
     GuardPage guard;
     ASSERT_TRUE(guard.ready());
     for (const std::string_view text : {"4", "35", "600", "14.3", "0.0033", "200000", "3000.00"}) {
-        const InputTexts texts = with({{h, std::string_view(guard.place(text), text.size())}});
-        const CalcOutcome expected = calculate(plain, texts);
-        EXPECT_EQ(calculate(memoised, texts, memo).fault, expected.fault) << text;
-        EXPECT_TRUE(testing::identical(memoised, plain)) << text;
+        SCOPED_TRACE(text);
+        ColumnDesign placed, anywhere;
+        const CalcOutcome expected = calculate(anywhere, with({{h, text}}));
+        const CalcOutcome outcome =
+            calculate(placed, with({{h, std::string_view(guard.place(text), text.size())}}));
+        EXPECT_EQ(outcome.fault, expected.fault);
+        EXPECT_EQ(outcome.designCase, expected.designCase);
+        EXPECT_TRUE(testing::identical(placed, anywhere));
     }
+#else
+    GTEST_SKIP() << "no guard page on this system";
 #endif
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculation.h"
+#include "case_tables.h"
 #include "test_support.h"
 
 namespace korvane {
@@ -30,25 +31,6 @@ Completed completed(const InputTexts& texts) {
     done.designCase = outcome.designCase;
     return done;
 }
-
-// Every way through the chain: each case, ζ1 capped and not, ea floored and not (and h0/30 exactly
-// 20), ζ2 and η by their formulas and as 1.
-const struct ChainCase {
-    const char* what;
-    InputTexts texts;
-    DesignCase designCase;
-} kCases[] = {
-    {"the defaults: small case, ea floored, L/h below 8", kDefaultInputs, DesignCase::Small},
-    {"large case", with({{N, "500"}}), DesignCase::Large},
-    {"large after the check", with({{N, "918.632"}, {b, "320"}, {h, "400"}}),
-     DesignCase::LargeAfterCheck},
-    {"zeta1 capped, ea above the floor, L/h above 15",
-     with({{N, "1000"}, {M, "400"}, {L, "12"}, {h, "700"}}), DesignCase::Large},
-    {"h0/30 exactly 20", with({{h, "635"}}), DesignCase::Small},
-    {"L/h exactly 8", with({{L, "4.8"}}), DesignCase::Small},
-    {"L/h exactly 15", with({{L, "9"}}), DesignCase::Small},
-    {"negative area", with({{N, "100"}, {M, "10"}}), DesignCase::Large},
-};
 
 // The record's field that each step's result is, where it has one: the first ζ, which the small
 // case replaces, has none there.
@@ -92,7 +74,7 @@ bool sameBits(float a, float b) {
 }
 
 TEST(Chain, EachResultIsTheRecordsFieldBitForBit) {
-    for (const ChainCase& c : kCases) {
+    for (const ChainCase& c : kChainCases) {
         SCOPED_TRACE(c.what);
         const Completed done = completed(c.texts);
         ASSERT_EQ(done.designCase, c.designCase);
@@ -124,7 +106,7 @@ TEST(Chain, EachResultIsTheRecordsFieldBitForBit) {
 // Every figure is a value of the record, or one of the three the formulas give from it that the
 // record has no field for.
 TEST(Chain, FiguresAreTheRecordsValues) {
-    for (const ChainCase& c : kCases) {
+    for (const ChainCase& c : kChainCases) {
         SCOPED_TRACE(c.what);
         const Completed done = completed(c.texts);
         const ColumnDesign& r = done.record;

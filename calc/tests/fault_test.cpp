@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "calculation.h"
-#include "fp_steps.h"
+#include "case_tables.h"
+#include "fast/fp_steps.h"
 #include "test_support.h"
 
 namespace korvane {
@@ -13,50 +14,10 @@ namespace {
 using namespace korvane::testing;
 using enum Input;
 
-constexpr FaultKind kInvalid = FaultKind::InvalidOperation;
-constexpr FaultKind kDivide = FaultKind::DivisionByZero;
-constexpr FaultKind kOverflow = FaultKind::Overflow;
-
 // Each case faults at a known step. The record starts from a completed calculation of other inputs
 // and must come back bit for bit unchanged.
 TEST(CalculationFault, NamesKindAndQuantityAndLeavesTheRecordAlone) {
-    const struct {
-        const char* what;
-        InputTexts texts;
-        CalcFault fault;
-    } cases[] = {
-        {"N beyond the single range", with({{N, "1e36"}}), {kOverflow, Quantity::N}},
-        {"N beyond the double range", with({{N, "-1e400"}}), {kOverflow, Quantity::N}},
-        {"M beyond the single range", with({{M, "1e33"}}), {kOverflow, Quantity::M}},
-        {"L beyond the single range", with({{L, "1e36"}}), {kOverflow, Quantity::L}},
-        {"infinite h and cover", with({{h, "1e39"}, {a_s, "1e39"}}), {kInvalid, Quantity::h0}},
-        {"empty N", with({{N, ""}}), {kDivide, Quantity::e0}},
-        {"N and M zero", with({{N, "0"}, {M, ""}}), {kInvalid, Quantity::e0}},
-        {"e0 beyond the single range",
-         with({{N, "1e-30"}, {M, "1e12"}}),
-         {kOverflow, Quantity::e0}},
-        {"h equal to the cover", with({{h, "35"}}), {kDivide, Quantity::zeta1}},
-        {"h zero", with({{h, "0"}}), {kDivide, Quantity::zeta2}},
-        {"L/h beyond the single range", with({{h, "1e-40"}}), {kOverflow, Quantity::zeta2}},
-        {"h and L zero", with({{h, "0"}, {L, "0"}}), {kInvalid, Quantity::zeta2}},
-        {"ei zero in a slender column", with({{M, "-60"}, {L, "4.8"}}), {kDivide, Quantity::eta}},
-        {"e beyond the single range",
-         with({{N, "1e-30"}, {M, "3e5"}, {h, "1e38"}}),
-         {kOverflow, Quantity::e}},
-        {"b zero", with({{b, "0"}}), {kDivide, Quantity::zeta}},
-        {"fc zero", with({{fc, "abc"}}), {kDivide, Quantity::zeta}},
-        {"Nb beyond the single range", with({{zeta_b, "-1e38"}}), {kOverflow, Quantity::Nb}},
-        {"h0 equal to the cover in the small case", with({{h, "70"}}), {kDivide, Quantity::zeta}},
-        {"fy zero in the small case", with({{fy, "0"}}), {kDivide, Quantity::As}},
-        {"fy zero in the large case", with({{N, "500"}, {fy, "0"}}), {kDivide, Quantity::As}},
-        {"h0 equal to the cover in the large case",
-         with({{h, "70"}, {b, "1e9"}}),
-         {kDivide, Quantity::As}},
-        {"As beyond the single range",
-         with({{N, "500"}, {fy, "1e-36"}}),
-         {kOverflow, Quantity::As}},
-    };
-    for (const auto& c : cases) {
+    for (const FaultCase& c : kFaultCases) {
         SCOPED_TRACE(c.what);
         ColumnDesign record;
         ASSERT_FALSE(calculate(record, with({{N, "2500"}, {L, "7"}})).fault);
@@ -72,19 +33,7 @@ TEST(CalculationFault, NamesKindAndQuantityAndLeavesTheRecordAlone) {
 // h − αs = 6e38 passes its test as a double and overflows only as it is stored as h0: that flag is
 // still up at the test of e0, where the division adds its own.
 TEST(CalculationFault, TwoFlagsAtOneTestNameTheFirstKindInOrder) {
-    const struct {
-        const char* what;
-        InputTexts texts;
-        CalcFault fault;
-    } cases[] = {
-        {"division by zero and overflow",
-         with({{h, "3e38"}, {a_s, "-3e38"}, {N, ""}}),
-         {kDivide, Quantity::e0}},
-        {"invalid operation and overflow",
-         with({{h, "3e38"}, {a_s, "-3e38"}, {N, ""}, {M, ""}}),
-         {kInvalid, Quantity::e0}},
-    };
-    for (const auto& c : cases) {
+    for (const FaultCase& c : kTwoFlagCases) {
         SCOPED_TRACE(c.what);
         ColumnDesign record;
         EXPECT_EQ(calculate(record, c.texts).fault, c.fault);

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "calculation.h"
+#include "input_texts.h"
 #include "report.h"
 #include "report_test_support.h"
 #include "results_file_system.h"
@@ -239,10 +240,8 @@ TEST(Report, BeforeAnyCalculationEveryNumberIsZero) {
 }
 
 TEST(Report, NegativeAreaHasItsMinusInTheLinesAndRightAfterTheCaptionsEqualsSign) {
-    InputTexts texts = kDefaultInputs;
-    texts[0] = "100";
-    texts[1] = "10";
-    const ColumnDesign record = calculated(texts);
+    const ColumnDesign record =
+        calculated(korvane::testing::with({{Input::N, "100"}, {Input::M, "10"}}));
     const QStringList lines = reportLines(record, kWorkedTime);
     EXPECT_EQ(lines[21], QStringLiteral("-107.70991"));
     EXPECT_EQ(lines[22], QStringLiteral("-107.70991"));

@@ -1,4 +1,4 @@
-// Internal helpers for the calculation's rounding points and flag tests.
+// The flag tests of the calculation's runs and the ordering of their steps around them.
 //
 // The compiler treats floating-point arithmetic as free of side effects, so it may start a step
 // before the flag test or clear that precedes it, or finish it after the test that follows, which
@@ -16,14 +16,15 @@
 #include "fault.h"
 #include "formulas.h"
 
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && defined(__SSE2_MATH__)
+// The x86-64 fast path, which a portable build (KORVANE_PORTABLE) leaves out for <cfenv>.
+#if !defined(KORVANE_PORTABLE) && (defined(__GNUC__) || defined(__clang__)) && \
+    defined(__x86_64__) && defined(__SSE2_MATH__)
 #define KORVANE_FLAGS_IN_MXCSR 1
-#include <emmintrin.h>
 #endif
 
-// A reinforcement step, inlined into each run whatever the compiler's size budget: the two runs
-// of two ways of reading are more code than it inlines by itself, and a call there, with the
-// record's values saved and loaded around it, costs more than the step.
+// A run and its steps, inlined whatever the compiler's size budget: the two runs are more code than
+// it inlines by itself, and a call there, with the record's values saved and loaded around it,
+// costs more than the step (docs/speed.md has the figure).
 #if defined(__GNUC__) || defined(__clang__)
 #define KORVANE_STEP [[gnu::always_inline]] inline
 #else
@@ -109,27 +110,6 @@ class SavedFlags {
 #endif
 
 using formulas::single;
-
-// q > floor ? q : floor (a NaN q gives the floor), and x > cap ? cap : x (a NaN x gives itself).
-// They stand for a branch of the quick run, which tests nothing there and chooses on data that
-// changes at random from row to row of a schedule, where each change would be a mispredicted
-// branch. SSE's max and min are exactly these choices; for the plain form the compiler keeps the
-// branch.
-inline float atLeast(float q, float floor) {
-#if KORVANE_FLAGS_IN_MXCSR
-    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(q), _mm_set_ss(floor)));
-#else
-    return q > floor ? q : floor;
-#endif
-}
-
-inline double atMost(double x, double cap) {
-#if KORVANE_FLAGS_IN_MXCSR
-    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(cap), _mm_set_sd(x)));
-#else
-    return x > cap ? cap : x;
-#endif
-}
 
 // A flag test: the fault that any of the three sticky flags describes, attributed to `quantity`.
 // When several are set at once, an invalid operation is named before a division by zero, and that
