@@ -6,6 +6,7 @@
 #include <cmath>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "calculation.h"
 #include "clauses.h"
@@ -14,6 +15,7 @@
 #include "grades.h"
 #include "language.h"
 #include "number_text.h"
+#include "rules.h"
 #include "schedule.h"
 #include "schedule_2010.h"
 #include "seismic.h"
@@ -22,7 +24,20 @@
 namespace korvane::batch {
 namespace {
 
-enum class Option { Check, Sheet, Bars, Jobs, Lenient, Code, Output, Worksheet, Help, Version };
+enum class Option {
+    Check,
+    Sheet,
+    Bars,
+    Structure,
+    Governing,
+    Jobs,
+    Lenient,
+    Code,
+    Output,
+    Worksheet,
+    Help,
+    Version
+};
 
 struct OptionInfo {
     Option option;
@@ -47,18 +62,37 @@ constexpr OptionInfo kOptions[] = {
      KORVANE_TEXT("help",
                   "add the code checks of each calculated row after fault:\n"
                   "  {check columns}\n"
-                  "(minimum steel per face, one layer of bars along b, total steel ratio,\n"
-                  "axial compression ratio, out-of-plane and in-plane capacity; check is ok\n"
-                  "or the failures, for example \"rho 5.3% > 5%\"). A column seismic_grade,\n"
-                  "empty or 1 to 4, sets the limit of the axial compression ratio.")},
-    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", kFileName,
+                  "(minimum steel per face, one layer of bars along b, side bars, total steel\n"
+                  "ratio, axial compression ratio, out-of-plane and in-plane capacity; check\n"
+                  "is ok or the failures, for example \"rho 5.3% > 5%\"). A column\n"
+                  "seismic_grade, empty or 1 to 4, sets the seismic minimum steel and the\n"
+                  "limit of the axial compression ratio; a column position, empty, middle,\n"
+                  "side or corner (corner and frame-supporting columns), sets the row of the\n"
+                  "seismic minimum.")},
+    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", KORVANE_TEXT("batch", "a file name"),
      KORVANE_TEXT("help",
                   "also write the calculation sheet of every row, with the checks, as one\n"
                   "HTML file SHEET (summary first, then a page a column)")},
     {Option::Bars, "--bars", "LIST", "LIST", KORVANE_TEXT("batch", "a list of diameters"),
      KORVANE_TEXT("help",
-                  "the bar diameters to choose from, in mm, for example 16,20,25\n"
-                  "({standard bars} when not given)")},
+                  "the bar diameters to choose from, in mm, at least 12, for example\n"
+                  "16,20,25 ({standard bars} when not given)")},
+    {Option::Structure, "--structure", "KIND", "KIND", KORVANE_TEXT("batch", "frame or other"),
+     KORVANE_TEXT("help",
+                  "the structural system for the seismic checks: frame (a frame structure,\n"
+                  "the default) or other (frames of frame-shear wall, frame-core tube and\n"
+                  "tube-in-tube structures)")},
+    {Option::Governing, "--governing", "COLUMN", "COLUMN",
+     KORVANE_TEXT("batch", "the name of a column"),
+     KORVANE_TEXT("help",
+                  "the rows with the same text in the carried column COLUMN (the column\n"
+                  "mark, say) are the load combinations of one column, anywhere in the\n"
+                  "schedule: one layer of bars, the lightest that passes every check of\n"
+                  "every combination, and one row a column, that of the governing\n"
+                  "combination, with the checks (--check is implied), then combinations\n"
+                  "(their count) and governing (its line). A fault of one combination\n"
+                  "faults its column's row, naming the line. The sheet has a page a\n"
+                  "column, with all its combinations.")},
     {Option::Jobs, "--jobs", "N", "N", KORVANE_TEXT("batch", "a number of threads"),
      KORVANE_TEXT("help",
                   "calculate on N threads (default: one a processor core available);\n"
@@ -82,12 +116,12 @@ constexpr OptionInfo kOptions[] = {
                   "After the other columns the output holds\n"
                   "  {code 2010 outputs}\n"
                   "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
-                  "small), then fault. Not yet with --check or --sheet.")},
-    {Option::Output, "--output", "FILE", std::nullopt, kFileName,
+                  "small), then fault, and with --check the check columns.")},
+    {Option::Output, "--output", "FILE", std::nullopt, KORVANE_TEXT("batch", "a file name"),
      KORVANE_TEXT("help",
                   "write the results to FILE, as an Excel workbook when FILE ends in .xlsx\n"
                   "(units under the header, faults and failed checks filled), else as CSV")},
-    {Option::Output, "-o", "FILE", std::nullopt, kFileName,
+    {Option::Output, "-o", "FILE", std::nullopt, KORVANE_TEXT("batch", "a file name"),
      KORVANE_TEXT("help", "the same as --output FILE")},
     {Option::Worksheet, "--worksheet", "NAME", std::nullopt,
      KORVANE_TEXT("batch", "a worksheet name"),
@@ -105,8 +139,9 @@ constexpr std::string_view kOptionsEnd = "--";
 
 // ---- parsing ----------------------------------------------------------------------------------
 
-// A list of bar diameters in mm: positive numbers separated by commas.
-std::optional<std::vector<double>> readBars(std::string_view list) {
+// A list of bar diameters in mm: positive numbers separated by commas, or the usage error.
+std::variant<std::vector<double>, UsageError> readBars(std::string_view list) {
+    const std::string whole(list);
     std::vector<double> bars;
     for (;;) {
         const std::size_t comma = list.find(',');
@@ -115,11 +150,29 @@ std::optional<std::vector<double>> readBars(std::string_view list) {
         const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), d);
         if (item.empty() || ec != std::errc{} || end != item.data() + item.size() || !(d > 0) ||
             !std::isfinite(d))
-            return std::nullopt;
+            return UsageError{say(Message(KORVANE_TEXT("batch",
+                                                       "--bars takes diameters in mm separated by "
+                                                       "commas, such as 16,20,25; not '%1'"),
+                                          {std::string(whole)}))};
+        // 9.3.1: the main bars of a column are at least 12 mm.
+        if (d < checks::kMinMainBarDiameter)
+            return UsageError{say(
+                Message(KORVANE_TEXT("batch",
+                                     "--bars takes main bars of at least %1 mm (GB 50010 9.3.1); "
+                                     "not '%2'"),
+                        {std::to_string(static_cast<int>(checks::kMinMainBarDiameter)),
+                         std::string(item)}))};
         bars.push_back(d);
         if (comma == std::string_view::npos) return bars;
         list.remove_prefix(comma + 1);
     }
+}
+
+// A structural system by its name.
+std::optional<checks::Structure> readStructure(std::string_view name) {
+    if (name == "frame") return checks::Structure::Frame;
+    if (name == "other") return checks::Structure::Other;
+    return std::nullopt;
 }
 
 // A number of threads, 1 to kMaxJobs.
@@ -148,12 +201,6 @@ std::string codeYears() {
             Message(KORVANE_TEXT("help", "%1 for %2"), {std::string(code.year), say(code.code)}));
     }
     return text;
-}
-
-std::string_view yearOf(Method method) {
-    for (const CodeMethod& code : kCodeMethods)
-        if (code.method == method) return code.year;
-    return {};
 }
 
 // The option that args[i] gives, with its value in both of its forms (the one compared and the
@@ -201,15 +248,27 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             if (!value || value->text.empty()) return missingValue(*given.info);
             run.sheet = *value;
             return std::nullopt;
-        case Option::Bars:
+        case Option::Bars: {
             if (!value) return missingValue(*given.info);
-            run.bars = readBars(value->text);
-            if (!run.bars)
+            auto bars = readBars(value->text);
+            if (auto* error = std::get_if<UsageError>(&bars)) return std::move(*error);
+            run.bars = std::get<std::vector<double>>(std::move(bars));
+            return std::nullopt;
+        }
+        case Option::Structure:
+            if (!value) return missingValue(*given.info);
+            run.structure = readStructure(value->text);
+            if (!run.structure)
                 return UsageError{
-                    say(Message(KORVANE_TEXT("batch",
-                                             "--bars takes diameters in mm separated by "
-                                             "commas, such as 16,20,25; not '%1'"),
+                    say(Message(KORVANE_TEXT("batch", "--structure takes frame or other; not '%1'"),
                                 {value->text}))};
+            return std::nullopt;
+        case Option::Governing:
+            if (run.governing)
+                return UsageError{say(KORVANE_TEXT("batch", "one --governing column at a time"))};
+            if (!value || value->text.empty()) return missingValue(*given.info);
+            run.governing = value->text;
+            run.check = true;
             return std::nullopt;
         case Option::Jobs:
             if (!value) return missingValue(*given.info);
@@ -254,19 +313,14 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
         return UsageError{say(
             KORVANE_TEXT("batch", "--bars is for the checks: give --check or --sheet with it"))};
+    if (run.structure && !run.check && !run.sheet)
+        return UsageError{say(KORVANE_TEXT(
+            "batch", "--structure is for the checks: give --check or --sheet with it"))};
     if (run.output && run.sheet && run.output->text == run.sheet->text)
         return UsageError{say(KORVANE_TEXT("batch", "--output and --sheet name the same file"))};
     if (run.worksheet && !(run.schedule && namesWorkbook(run.schedule->text)))
         return UsageError{say(KORVANE_TEXT(
             "batch", "--worksheet is for a schedule that is an Excel workbook (.xlsx)"))};
-    if (run.method == Method::Window) return std::nullopt;
-    const std::string code = "--code " + std::string(yearOf(run.method));
-    if (run.check)
-        return UsageError{
-            say(Message(KORVANE_TEXT("batch", "--check does not yet work with %1"), {code}))};
-    if (run.sheet)
-        return UsageError{
-            say(Message(KORVANE_TEXT("batch", "--sheet does not yet work with %1"), {code}))};
     return std::nullopt;
 }
 
@@ -428,9 +482,9 @@ constexpr Text kExitStatus = KORVANE_TEXT(
     "help",
     "\n"
     "Exit status: 0 every row calculated (and, with --check or --sheet, every check passed);\n"
-    "1 some rows faulted, failed a check or have a wrong seismic_grade (all rows are still\n"
-    "written); 2 usage error, unreadable input, malformed CSV, or output or a sheet that cannot\n"
-    "be written.\n");
+    "1 some rows faulted, failed a check or have a wrong seismic_grade or position (all rows\n"
+    "are still written); 2 usage error, unreadable input, malformed CSV, or output or a sheet\n"
+    "that cannot be written.\n");
 
 // A seismic load combination, by either method.
 std::string seismicCombination() {

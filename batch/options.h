@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "column.h"
 #include "method.h"
 #include "system_io.h"
 
@@ -26,6 +27,8 @@ struct RunOptions {
     bool check = false;                       // the check columns after the fault
     bool lenient = false;                     // the cells read as the window reads its boxes
     std::optional<std::vector<double>> bars;  // the bar diameters, mm, when given
+    std::optional<checks::Structure> structure;  // the structural system, when given
+    std::optional<std::string> governing;  // the column that names a row's column, when given
     std::optional<unsigned> jobs;             // the threads, when given: 1 to kMaxJobs
     std::optional<sys::Argument> output;      // the results file, if not standard output
     std::optional<std::string> worksheet;     // the worksheet of a workbook schedule, if named

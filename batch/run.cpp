@@ -128,8 +128,10 @@ ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, Sheet
     options.check = run.check;
     options.lenient = run.lenient;
     if (run.bars) options.checkOptions.barDiameters = *run.bars;
+    if (run.structure) options.checkOptions.structure = *run.structure;
     options.sheet = sheet;
     options.source = input.name;
+    if (run.governing) options.governing = *run.governing;
     return options;
 }
 
@@ -149,8 +151,9 @@ struct RowsOutcome {
 // The rows on one thread or several, with the progress line; throws what the rows throw.
 ScheduleResult calculate(csv::Reader& reader, csv::ByteSource& source, csv::Writer& writer,
                          const ScheduleOptions& options, unsigned jobs, Progress& progress) {
-    // The sheet is written by one thread, in order: it takes the rows one by one.
-    if (jobs == 1 || options.sheet)
+    // The sheet is written by one thread, in order: it takes the rows one by one. A column's
+    // combinations may stand anywhere in the schedule, so they are chosen on one thread too.
+    if (jobs == 1 || options.sheet || !options.governing.empty())
         return runSchedule(reader, writer, options, [&](std::uint64_t rows) {
             progress.update(rows, reader.bytesConsumed());
         });

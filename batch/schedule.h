@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "check_text.h"
 #include "column_checks.h"
 #include "csv_reader.h"
 #include "csv_writer.h"
@@ -27,23 +28,30 @@ using sheet::SheetWriter;
 inline constexpr std::string_view kCaseColumn = "case";
 inline constexpr std::string_view kFaultColumn = "fault";
 
-// The column that gives a row's seismic grade for the axial-ratio limit of the checks.
+// The column that gives a row's seismic grade for the seismic minimum steel and the axial-ratio
+// limit of the checks, and the one that gives its position in the frame (corner, middle, side).
 inline constexpr std::string_view kSeismicGradeColumn = "seismic_grade";
+inline constexpr std::string_view kPositionColumn = "position";
 
 // The check columns that follow the fault column.
 inline constexpr std::string_view kCheckColumns[] = {
-    "As_min", "As_req", "governs", "bar_count", "bar_diameter",   "As_provided",
+    "As_min", "As_req", "governs", "bar_count", "bar_diameter", "As_provided",    "side_bars",
     "rho",    "mu_N",   "phi",     "Nu",        "capacity_ratio", "check"};
 
-// What a wrong seismic grade writes in its row's check column.
+// What a wrong seismic grade or position writes in its row's check column.
 inline constexpr std::string_view kWrongGrade = checks::kWrongGradeText;
+inline constexpr std::string_view kWrongPosition = checks::kWrongPositionText;
 
 struct ScheduleOptions {
     Method method = Method::Window;
     bool check = false;                 // add the check columns after the fault
-    checks::CheckOptions checkOptions;  // the bar diameters; the grade is each row's own
+    checks::CheckOptions checkOptions;  // the bar diameters and the structure; the grade and the
+                                        // position are each row's own
     SheetWriter* sheet = nullptr;       // also write each row into this calculation sheet
     std::string_view source;            // the schedule's name, for the sheet
+    // The carried column whose rows with the same text are the load combinations of one column,
+    // of which the output has one row (governing.h); empty for a row of output a row of input.
+    std::string_view governing;
     // Reads the cells as the window reads its boxes, as the tool did before it read them
     // strictly (cell_reading.h): every row calculated, blank ones too, without the tool's own
     // checks of N and M.
@@ -53,7 +61,7 @@ struct ScheduleOptions {
 struct ScheduleResult {
     std::uint64_t rows = 0;
     std::uint64_t faulted = 0;
-    std::uint64_t checkFailed = 0;  // checked rows that fail a check or give a wrong grade
+    std::uint64_t checkFailed = 0;  // rows that fail a check or give a wrong grade or position
 };
 
 // How often, in rows, the progress hook is called.

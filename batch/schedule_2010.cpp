@@ -11,11 +11,17 @@
 #include <variant>
 
 #include "cell_reading.h"
+#include "check_texts.h"
+#include "column_of.h"
+#include "governing.h"
 #include "grades.h"
 #include "lenient_number.h"
 #include "number_text.h"
+#include "row_checks.h"
 #include "schedule_layout.h"
+#include "schedule_text.h"
 #include "seismic.h"
+#include "sheet.h"
 
 namespace korvane::batch {
 namespace {
@@ -55,6 +61,8 @@ struct Code2010Layout : ScheduleLayout {
     std::array<std::size_t, kInputCount2010> inputField{};  // kUnset for an M1 left out
     std::vector<std::size_t> carried;
     std::size_t combinationField = kUnset;
+    LabelFields labelFields;
+    std::size_t groupField = kUnset;  // the column mark of --governing
 
     std::unique_ptr<RowLoop> rowLoop(const ScheduleOptions& options) const override;
 };
@@ -85,6 +93,7 @@ Code2010Layout readHeader(const ScheduleHeader& header) {
     header.shape(layout);
     std::copy_n(found.fields.begin(), kInputCount2010, layout.inputField.begin());
     layout.combinationField = firstCarried(header, found, kCombinationColumn);
+    layout.labelFields = labelFieldsOf(header, found);
     layout.carried = std::move(found.carried);
     return layout;
 }
@@ -161,31 +170,59 @@ void writeFaulted(csv::Writer& out, std::string_view fault) {
 class Code2010Rows : public RowLoop {
   public:
     Code2010Rows(const Code2010Layout& layout, const ScheduleOptions& options)
-        : m_layout(layout), m_lenient(options.lenient), m_cells(layout.encoding, kInputCount2010) {}
+        : m_layout(layout),
+          m_options(options),
+          m_lenient(options.lenient),
+          m_cells(layout.encoding, kInputCount2010),
+          m_checker(options.checkOptions) {}
 
     void run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
              const std::function<void(std::uint64_t rows)>& progress) override {
         const bool combinations = m_layout.combinationField != kUnset;
+        const bool checking = m_options.check || m_options.sheet;
         m_layout.prepare(in);
         while (in.next(m_fields)) {
             if (!m_lenient && isBlankRow(m_fields)) continue;
             const code2010::Column column = columnOf(m_layout, m_fields, m_lenient, m_cells);
-            writeCarried(out, m_fields, m_layout.carried);
             if (m_cells.faulted()) {
-                writeFaulted(out, m_cells.fault(in.line()));
+                const std::string refused = m_cells.fault(in.line());
+                writeCarried(out, m_fields, m_layout.carried);
+                writeFaulted(out, refused);
                 ++result.faulted;
+                if (m_options.check) writeEmptyCheckCells(out);
                 if (combinations) out.plainField({});
                 out.endRow();
+                if (m_options.sheet)
+                    m_options.sheet->row2010({result.rows + 1, m_fields, column,
+                                              code2010::Outcome{}, nullptr, std::nullopt,
+                                              refused});
                 if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
                 continue;
             }
             const code2010::Outcome outcome = code2010::design(column);
             const auto* design = std::get_if<code2010::Design>(&outcome);
+            // A faulted row has no checks.
+            m_rowChecks.reset();
+            std::optional<checks::WrongLabel> wrongLabel;
+            if (checking && design) {
+                wrongLabel = checkRow(m_layout.labelFields, m_fields, checks::columnOf(*design),
+                                      m_checker, m_rowChecks);
+                if (wrongLabel || !m_rowChecks->ok()) ++result.checkFailed;
+            }
+            writeCarried(out, m_fields, m_layout.carried);
             if (design) {
                 writeDesigned(out, *design);
             } else {
                 writeFaulted(out, code2010::describe(std::get<code2010::Fault>(outcome)));
                 ++result.faulted;
+            }
+            if (m_options.check) {
+                if (m_rowChecks)
+                    writeCheckCells(out, *m_rowChecks);
+                else if (wrongLabel)
+                    writeWrongLabelCells(out, *wrongLabel);
+                else
+                    writeEmptyCheckCells(out);
             }
             if (combinations) {
                 if (design && design->seismic)
@@ -194,18 +231,120 @@ class Code2010Rows : public RowLoop {
                     out.plainField({});
             }
             out.endRow();
+            if (m_options.sheet)
+                m_options.sheet->row2010({result.rows + 1, m_fields, column, outcome,
+                                          m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel});
             if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         }
     }
 
   private:
     const Code2010Layout& m_layout;
+    const ScheduleOptions& m_options;
     bool m_lenient;
     RowCells m_cells;
     std::vector<std::string_view> m_fields;
+    checks::Checker m_checker;
+    std::optional<checks::ColumnChecks> m_rowChecks;
+};
+
+// The code's rows as the combinations of their columns.
+class Code2010Combinations : public CombinationRows {
+  public:
+    Code2010Combinations(const Code2010Layout& layout, const ScheduleOptions& options)
+        : m_layout(layout),
+          m_pages{options.sheet},
+          m_lenient(options.lenient),
+          m_cells(layout.encoding, kInputCount2010) {}
+
+    bool skips(const std::vector<std::string_view>& fields) const override {
+        return !m_lenient && isBlankRow(fields);
+    }
+
+    std::variant<CheckedRow, std::string> read(const std::vector<std::string_view>& fields,
+                                               std::int64_t line) override {
+        designRow(fields);
+        if (m_cells.faulted()) return m_cells.fault(line);
+        const auto* design = std::get_if<code2010::Design>(&m_outcome);
+        if (!design) return onLine(line, code2010::describe(std::get<code2010::Fault>(m_outcome)));
+        CheckedRow row{checks::columnOf(*design), {}, design->N * design->ei};
+        if (const std::optional<checks::WrongLabel> wrong =
+                readLabels(m_layout.labelFields, fields, row.labels))
+            return onLine(line, checks::wrongLabelText(*wrong));
+        return row;
+    }
+
+    void write(csv::Writer& out, const std::vector<std::string_view>& fields, std::int64_t,
+               const checks::ColumnChecks& checks, std::span<const std::string_view> extra,
+               std::span<const sheet::SheetCombination> combinations) override {
+        designRow(fields);
+        const auto& design = std::get<code2010::Design>(m_outcome);
+        writeCarried(out, fields, m_layout.carried);
+        writeDesigned(out, design);
+        writeCheckCells(out, checks);
+        if (seismicColumn()) {
+            if (design.seismic)
+                writeNumber(out, design.gamma_RE);
+            else
+                out.plainField({});
+        }
+        for (const std::string_view text : extra) out.plainField(text);
+        out.endRow();
+        if (m_pages.sheet)
+            m_pages.sheet->row2010({m_pages.next(), fields, m_column,
+                              m_outcome, &checks, std::nullopt, {}, combinations});
+    }
+
+    void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
+                      std::int64_t line, std::string_view fault, std::string_view sheetFault,
+                      std::span<const std::string_view> extra) override {
+        writeCarried(out, fields, m_layout.carried);
+        batch::writeFaulted(out, fault);
+        writeEmptyCheckCells(out);
+        if (seismicColumn()) out.plainField({});
+        for (const std::string_view text : extra) out.plainField(text);
+        out.endRow();
+        if (!m_pages.sheet) return;
+        designRow(fields);
+        std::string text(sheetFault);
+        checks::RowLabels labels;
+        const auto* design = std::get_if<code2010::Design>(&m_outcome);
+        std::optional<checks::WrongLabel> wrong;
+        if (design) wrong = readLabels(m_layout.labelFields, fields, labels);
+        if (m_cells.faulted())
+            text = displayText(m_cells.fault(line), m_layout.encoding);
+        else if (!design)
+            text = onLineInChinese(
+                line, code2010::describeInChinese(std::get<code2010::Fault>(m_outcome)));
+        else if (wrong)
+            text = onLineInChinese(line, sheet::wrongLabelInChinese(*wrong));
+        m_pages.sheet->row2010({m_pages.next(), fields, m_column,
+                          m_outcome, nullptr, std::nullopt, text});
+    }
+
+  private:
+    bool seismicColumn() const { return m_layout.combinationField != kUnset; }
+
+    // The row read as the run reads its cells and designed, into the members; a row refused by
+    // its cells keeps the last outcome, which is not read.
+    void designRow(const std::vector<std::string_view>& fields) {
+        m_column = columnOf(m_layout, fields, m_lenient, m_cells);
+        if (!m_cells.faulted()) m_outcome = code2010::design(m_column);
+    }
+
+    const Code2010Layout& m_layout;
+    ColumnPages m_pages;
+    bool m_lenient;
+    RowCells m_cells;
+    code2010::Column m_column;
+    code2010::Outcome m_outcome = code2010::Fault{};
 };
 
 std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions& options) const {
+    if (groupField != kUnset)
+        return governingLoop({groupField, options.governing, *this},
+                             std::make_unique<Code2010Combinations>(*this, options),
+                             options.checkOptions);
     return std::make_unique<Code2010Rows>(*this, options);
 }
 
@@ -213,12 +352,28 @@ std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions& options)
 
 std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader& header,
                                                             csv::Writer& out,
-                                                            const ScheduleOptions&) {
-    auto layout = std::make_shared<const Code2010Layout>(readHeader(header));
+                                                            const ScheduleOptions& options) {
+    Code2010Layout read = readHeader(header);
+    if (!options.governing.empty())
+        read.groupField =
+            governingField(header.fields, read.carried, options.governing, header.line);
+    auto layout = std::make_shared<const Code2010Layout>(std::move(read));
+    if (options.sheet)
+        options.sheet->begin(options.source, header.fields, layout->carried,
+                             layout->labelFields.grade == kUnset ? header.fields.size()
+                                                                 : layout->labelFields.grade,
+                             options.checkOptions.barDiameters,
+                             sheet::SheetMethod::Code2010);
     writeCarried(out, header.fields, layout->carried);
     for (const Code2010Output& column : kCode2010Outputs) out.plainField(column.name);
     out.plainField(kFaultColumn);
+    if (options.check)
+        for (std::string_view name : kCheckColumns) out.plainField(name);
     if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
+    if (layout->groupField != kUnset) {
+        out.plainField(kCombinationsColumn);
+        out.plainField(kGoverningColumn);
+    }
     out.endRow();
     return layout;
 }

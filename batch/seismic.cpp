@@ -63,6 +63,7 @@ double SeismicTexts::scale(InputTexts& texts) {
         reading(texts, kAxialForce) /
         (reading(texts, kStrength) * (reading(texts, kWidth) * reading(texts, kDepth)));
     const double factor = seismicFactor(axialRatio);
+    m_givenN = working(texts, kAxialForce);
     texts[kAxialForce] = scaled(texts, kAxialForce, factor, m_N);
     texts[kMoment] = scaled(texts, kMoment, factor, m_M);
     return factor;

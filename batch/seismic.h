@@ -38,8 +38,12 @@ class SeismicTexts {
     // Replaces the texts of N and M in `texts` with the scaled ones, which live in this object
     // until its next call; returns γRE.
     double scale(InputTexts& texts);
+    // The axial force of the texts before the last scale(), as the calculation stores it (N): the
+    // force of the axial compression ratio, which takes no γRE (11.4.16).
+    float givenAxialForce() const { return m_givenN; }
 
   private:
+    float m_givenN = 0;
     char m_N[kDoubleTextMax];
     char m_M[kDoubleTextMax];
 };

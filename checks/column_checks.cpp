@@ -1,226 +1,310 @@
 #include "column_checks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <numbers>
-#include <string_view>
-#include <system_error>
+#include <limits>
+#include <utility>
+
+#include "column_of.h"
 
 namespace korvane::checks {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+void fail(ColumnChecks& c, Failure f) {
+    c.failures |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(f));
+}
 
-// φ at l0/b = 8, 10, ..., 50.
-constexpr std::array<double, 22> kStabilityTable{1.00, 0.98, 0.95, 0.92, 0.87, 0.81, 0.75, 0.70,
-                                                 0.65, 0.60, 0.56, 0.52, 0.48, 0.44, 0.40, 0.36,
-                                                 0.32, 0.29, 0.26, 0.23, 0.21, 0.19};
-constexpr double kTableStart = 8;
-constexpr double kTableStep = 2;
+// The checks of a column that cannot be checked: the reason alone, no figures.
+void makeUnfit(ColumnChecks& c, const Unfit& unfit) {
+    ColumnChecks out{};
+    out.column = c.column;
+    out.labels = c.labels;
+    out.structure = c.structure;
+    out.unfit = unfit;
+    fail(out, Failure::NotCheckable);
+    c = out;
+}
 
-// Frame-column limits of the axial compression ratio by seismic grade 1 to 4.
-constexpr std::array<double, 4> kAxialRatioLimits{0.65, 0.75, 0.85, 0.90};
+// The side bars are the smallest of the run's diameters of at least 10 mm (9.3.1), or 10 mm
+// itself when it has none.
+double sideBarDiameter(std::span<const double> diameters) {
+    double smallest = 0;
+    for (const double d : diameters)
+        if (d >= kMinSideBarDiameter && std::isfinite(d) && (smallest == 0 || d < smallest))
+            smallest = d;
+    return smallest == 0 ? kMinSideBarDiameter : smallest;
+}
 
-// Where the tension steel's stress passes zero, as a fraction of h0.
-constexpr double kZeroStressDepth = 0.8;
+// 9.3.1: a section h ≥ 600 deep has bars on its side faces between the corner bars, at most 300
+// apart over the height h − 2as between the faces' steel; at least one on each side.
+std::optional<SideBars> sideBarsOf(const Column& column, double diameter) {
+    if (!(column.h >= kSideBarsDepth)) return std::nullopt;
+    const double height = column.h - 2 * column.a_s;
+    const double count = std::max(1.0, std::ceil(height / kMaxSideBarSpacing) - 1);
+    return SideBars{count, diameter};
+}
 
-double barArea(double count, double diameter) {
-    return count * kPi * diameter * diameter / 4;
+// 8.5.1 and, with a seismic grade, table 11.4.12-1: the larger total ratio; each face at least
+// 0.2 % of the section. As_req is the larger of the design's As and that minimum.
+void minimumSteel(ColumnChecks& c) {
+    const Column& column = c.column;
+    c.rhoMin = minimumSteelRatio(column.steelClass, column.concreteGrade);
+    if (c.labels.seismicGrade) {
+        const double seismic =
+            seismicMinimumSteelRatio(*c.labels.seismicGrade, c.labels.position, c.structure,
+                                     column.steelClass, column.concreteGrade);
+        if (seismic > c.rhoMin) {
+            c.rhoMin = seismic;
+            c.seismicMinimum = true;
+        }
+    }
+    c.As_min = std::max(kMinFaceSteelRatio * c.area, c.rhoMin * c.area / 2);
+    c.governs = column.As >= c.As_min ? Governs::As : Governs::Minimum;
+    c.As_req = c.governs == Governs::As ? column.As : c.As_min;
+}
+
+// The checks that depend on the bars, of the area As on each face.
+struct Trial {
+    double rho;
+    std::optional<double> Nu;
+    std::optional<Capacity> capacity;
+    std::uint8_t failures = 0;
+
+    bool fails(Failure f) const { return (failures >> static_cast<unsigned>(f)) & 1u; }
+};
+
+Trial trial(const ColumnChecks& c, double As) {
+    Trial t{};
+    const auto failed = [&](Failure f) {
+        t.failures |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(f));
+    };
+    t.rho = 2 * As / c.area;
+    if (t.rho > kMaxSteelRatio) failed(Failure::SteelRatio);
+    if (c.phi) {
+        t.Nu = axialCapacity(c, As);
+        if (c.column.N > *t.Nu) failed(Failure::OutOfPlane);
+    }
+    t.capacity = capacityAlong(c.column, As);
+    if (!t.capacity)
+        failed(Failure::NoBalance);
+    else if (t.capacity->ratio < 1)
+        failed(Failure::InPlane);
+    return t;
+}
+
+// The least area of each face below which the column fails out of plane even without taking the
+// bars off the concrete: 0.9·φ·(fc·A + f′y·2As) ≥ N.
+double outOfPlaneFloor(const ColumnChecks& c) {
+    if (!c.phi) return 0;
+    const Column& column = c.column;
+    return (column.N / (kAxialCapacityFactor * *c.phi) - column.fc * c.area) /
+           (2 * column.fy_axial);
+}
+
+// The figure of the checks, by its output column's name, that single precision cannot hold.
+std::optional<Unfit> beyondSingle(const ColumnChecks& c) {
+    // The usual column's figures are all well inside the range, which their sum tells at once
+    // (and a NaN among them makes it NaN).
+    constexpr double kSingleMax = std::numeric_limits<float>::max();
+    double sum = std::fabs(c.As_min) + std::fabs(c.As_req) + std::fabs(c.mu_N);
+    if (c.bars) sum += c.bars->count + c.bars->area;
+    if (c.sideBars) sum += c.sideBars->count;
+    for (const std::optional<double>* v : {&c.rho, &c.Nu, &c.rhoRequired, &c.NuRequired})
+        if (*v) sum += std::fabs(**v);
+    if (c.capacity) sum += std::fabs(c.capacity->ratio);
+    if (sum < kSingleMax / 2) return std::nullopt;
+    const CheckFigures f = figures(c);
+    const std::pair<std::string_view, const std::optional<float>*> shown[] = {
+        {"As_min", &f.As_min},         {"As_req", &f.As_req},
+        {"bar_count", &f.barCount},    {"As_provided", &f.As_provided},
+        {"side_bars", &f.sideBarCount}, {"rho", &f.rho},
+        {"mu_N", &f.mu_N},             {"Nu", &f.Nu},
+        {"capacity_ratio", &f.capacityRatio}};
+    for (const auto& [name, value] : shown)
+        if (*value && !std::isfinite(**value)) return Unfit{Defect::BeyondSingle, name};
+    for (const std::optional<double>* required : {&c.rhoRequired, &c.NuRequired})
+        if (*required && !std::isfinite(static_cast<float>(**required)))
+            return Unfit{Defect::BeyondSingle, required == &c.rhoRequired ? "rho" : "Nu"};
+    return std::nullopt;
+}
+
+// The first reason why `c` cannot be checked, named as unfitness() says, or none.
+[[gnu::noinline]] std::optional<Unfit> unfitnessOf(const Column& c) {
+    const std::pair<std::string_view, double> figures[] = {
+        {"N", c.N},   {"N", c.N_ratio}, {"e", c.e},         {"L", c.L},           {"b", c.b},
+        {"h", c.h},   {"h0", c.h0},       {"a_s", c.a_s},       {"fc", c.fc},
+        {"fy", c.fy}, {"fy_prime", c.fy_prime}, {"fy_axial", c.fy_axial}, {"alpha1", c.alpha1},
+        {"beta1", c.beta1}, {"xi_b", c.xi_b}, {"As", c.As}};
+    for (const auto& [name, value] : figures)
+        if (!std::isfinite(value)) return Unfit{Defect::NotFinite, name, value};
+    const std::pair<std::string_view, double> positive[] = {
+        {"N", c.N}, {"b", c.b}, {"h", c.h}, {"fc", c.fc}, {"fy", c.fy}};
+    for (const auto& [name, value] : positive)
+        if (!(value > 0)) return Unfit{Defect::NotPositive, name, value};
+    if (c.L < 0) return Unfit{Defect::Negative, "L", c.L};
+    if (!(c.a_s >= 0 && c.a_s < c.h / 2))
+        return Unfit{Defect::OutsideRange, "a_s", c.a_s, "h/2", c.h / 2};
+    if (!(c.xi_b > 0 && c.xi_b < c.beta1))
+        return Unfit{Defect::OutsideRange, "xi_b", c.xi_b, "beta1", c.beta1};
+    return std::nullopt;
+}
+
+
+
+// No allowed layer of As_req: the figures of As_req itself, and its failures.
+void noLayer(ColumnChecks& c) {
+    fail(c, Failure::BarsDoNotFit);
+    c.rhoRequired = 2 * c.As_req / c.area;
+    if (*c.rhoRequired > kMaxSteelRatio) fail(c, Failure::SteelRatio);
+    if (c.phi) {
+        c.NuRequired = axialCapacity(c, c.As_req);
+        if (c.column.N > *c.NuRequired) fail(c, Failure::OutOfPlane);
+    }
+}
+
+void takeLayer(ColumnChecks& c, const BarChoice& bars, const Trial& t) {
+    c.bars = bars;
+    c.rho = t.rho;
+    c.Nu = t.Nu;
+    c.capacity = t.capacity;
+    c.failures |= t.failures;
 }
 
 }  // namespace
 
-double minimumSteelRatio(double fc, double fy) {
-    double ratio = fy < 360 ? 0.006 : fy < 435 ? 0.0055 : 0.005;
-    if (fc > 27.5) ratio += 0.001;  // concrete above C60
-    return ratio;
-}
-
-double axialRatioLimit(int seismicGrade) {
-    return kAxialRatioLimits.at(static_cast<std::size_t>(seismicGrade - 1));
-}
-
-std::optional<double> stabilityFactor(double slenderness) {
-    if (slenderness <= kTableStart) return 1.0;
-    if (!(slenderness <= kMaxSlenderness)) return std::nullopt;  // beyond the table, or NaN
-    const double steps = (slenderness - kTableStart) / kTableStep;
-    const auto i = std::min(static_cast<std::size_t>(steps), kStabilityTable.size() - 2);
-    const double t = steps - static_cast<double>(i);
-    return kStabilityTable[i] + (kStabilityTable[i + 1] - kStabilityTable[i]) * t;
-}
-
-std::optional<BarChoice> chooseBars(double b, double a_s, double required,
-                                    std::span<const double> diameters) {
-    const double width = b - 2 * a_s;  // from the first bar's centre to the last one's
-    if (!(width > 0) || !std::isfinite(width) || !std::isfinite(required)) return std::nullopt;
-
-    std::optional<BarChoice> best;
-    double bestKey = 0;
-    for (const double d : diameters) {
-        if (!(d > 0) || !std::isfinite(d)) continue;
-        const auto clear = [&](double n) { return width / (n - 1) - d; };
-        // The clear spacing falls as bars are added, so the allowed counts are one range: from
-        // the fewest whose spacing is not above the largest to the most whose spacing is not below
-        // the smallest. Each estimate is put right against the definition itself, a step or two
-        // at most.
-        double most = std::floor(width / (kMinClearSpacing + d)) + 1;
-        for (int i = 0; i < 4 && most >= 2 && !(clear(most) >= kMinClearSpacing); ++i) most -= 1;
-        for (int i = 0; i < 4 && clear(most + 1) >= kMinClearSpacing; ++i) most += 1;
-        if (most < 2 || !(clear(most) >= kMinClearSpacing)) continue;
-        double fewest = std::max(2.0, std::ceil(width / (kMaxClearSpacing + d)) + 1);
-        for (int i = 0; i < 4 && fewest > 2 && clear(fewest - 1) <= kMaxClearSpacing; ++i)
-            fewest -= 1;
-        for (int i = 0; i < 4 && !(clear(fewest) <= kMaxClearSpacing); ++i) fewest += 1;
-
-        double n = std::max(fewest, std::ceil(required / barArea(1, d)));
-        for (int i = 0; i < 4 && n > fewest && barArea(n - 1, d) >= required; ++i) n -= 1;
-        for (int i = 0; i < 4 && !(barArea(n, d) >= required); ++i) n += 1;
-        if (n > most || !(barArea(n, d) >= required) || !(clear(n) >= kMinClearSpacing) ||
-            !(clear(n) <= kMaxClearSpacing))
-            continue;
-        // n·d·d orders the areas as n·π·d·d/4 does, and is exact for the usual diameters, so
-        // that equal areas are seen as equal and the fewer bars win.
-        const double key = n * d * d;
-        if (!best || key < bestKey || (key == bestKey && n < best->count)) {
-            best = BarChoice{n, d, barArea(n, d), clear(n)};
-            bestKey = key;
-        }
-    }
-    return best;
-}
-
-Section sectionOf(const ColumnDesign& record, double As) {
-    return {record.b, record.h, record.h0, record.a_s, record.fc, record.fy, record.zeta_b, As};
-}
-
-double steelStress(const Section& s, double xi) {
-    if (xi <= s.zeta_b) return s.fy;
-    const double sigma = s.fy * (xi - kZeroStressDepth) / (s.zeta_b - kZeroStressDepth);
-    const double low = std::min(-s.fy, s.fy);
-    const double high = std::max(-s.fy, s.fy);
-    return std::min(std::max(sigma, low), high);
-}
-
-std::array<double, 2> steelLawBends(const Section& s) {
-    return {s.zeta_b, 2 * kZeroStressDepth - s.zeta_b};
-}
-
-Resistance resistanceAt(const Section& s, double x) {
-    const double concrete = s.fc * s.b * x;
-    const double sigma = steelStress(s, x / s.h0);
-    const double arm = s.h / 2 - s.a_s;  // from the centroid to each face's steel
-    return {concrete + s.fy * s.As - sigma * s.As,
-            concrete * (s.h / 2 - x / 2) + s.fy * s.As * arm + sigma * s.As * arm};
-}
-
-std::optional<Capacity> capacityAlong(const ColumnDesign& record, double As) {
-    const Section s = sectionOf(record, As);
-    const double e = record.e;
-    if (!(s.h > 0) || !(s.h0 > 0) || !std::isfinite(s.h) || !std::isfinite(s.h0))
+std::optional<Unfit> unfitness(const Column& c) {
+    // The usual column, every figure finite and in range, is told at once: a product with zero
+    // is zero for every finite figure and NaN for the others.
+    const double zeroIfFinite = 0 * c.N + 0 * c.N_ratio + 0 * c.e + 0 * c.L + 0 * c.b + 0 * c.h +
+                                0 * c.h0 + 0 * c.a_s + 0 * c.fc + 0 * c.fy + 0 * c.fy_prime +
+                                0 * c.fy_axial + 0 * c.alpha1 + 0 * c.beta1 + 0 * c.xi_b + 0 * c.As;
+    if (zeroIfFinite == 0 && c.N > 0 && c.b > 0 && c.h > 0 && c.fc > 0 && c.fy > 0 && c.L >= 0 &&
+        c.a_s >= 0 && c.a_s < c.h / 2 && c.xi_b > 0 && c.xi_b < c.beta1)
         return std::nullopt;
-
-    // Between the bends of the steel law, at ζb and at 1.6 − ζb, the tension steel's stress is
-    // linear in x: σs = σ0 + k·x. The axial force is then linear too, and the unbalance
-    //   g(x) = Nu(x)·e − fc·b·x·(h0 − x/2) − fy·As′·(h0 − αs)
-    // (the axial force's moment about the tension steel less the concrete's and the compression
-    // steel's) is a quadratic in each stretch. The depth sought is the first root at which g
-    // rises through zero: the moment of the axial force catches up with the section's own. With
-    // positive steel g starts negative at x = 0 and that root is its only one in 0 < x ≤ h; a
-    // negative area (a record whose As is below zero) makes g start positive and fall through an
-    // earlier root first, which balances nothing of this kind.
-    std::array<double, 4> ends{0, s.h, s.h, s.h};
-    std::size_t count = 1;
-    for (const double xi : steelLawBends(s))
-        if (xi * s.h0 > 0 && xi * s.h0 < s.h) ends[count++] = xi * s.h0;
-    if (count == 3 && ends[2] < ends[1]) std::swap(ends[1], ends[2]);
-    ends[count++] = s.h;
-
-    const double concrete = s.fc * s.b;
-    const double a = concrete / 2;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        const double lo = ends[i], hi = ends[i + 1];
-        if (!(hi > lo)) continue;
-        // The stress law of this stretch, read at its middle, where no bend lies.
-        const double mid = lo + (hi - lo) / 2;
-        double sigma0 = steelStress(s, mid / s.h0), slope = 0;
-        const double linear =
-            s.fy * (mid / s.h0 - kZeroStressDepth) / (s.zeta_b - kZeroStressDepth);
-        if (mid / s.h0 > s.zeta_b && sigma0 == linear) {
-            slope = s.fy / (s.h0 * (s.zeta_b - kZeroStressDepth));
-            sigma0 = -kZeroStressDepth * s.fy / (s.zeta_b - kZeroStressDepth);
-        }
-        // g(x) = a·x² + b1·x + c0 with Nu(x) = p·x + q.
-        const double p = concrete - s.As * slope;
-        const double q = s.fy * s.As - sigma0 * s.As;
-        const double b1 = p * e - concrete * s.h0;
-        const double c0 = q * e - s.fy * s.As * (s.h0 - s.a_s);
-        const double d = b1 * b1 - 4 * a * c0;
-        if (!(d > 0) || !std::isfinite(d)) continue;
-        // The root where g rises, g′ = +√d there, in the form that loses no digits.
-        const double root = std::sqrt(d);
-        const double x = b1 > 0 ? -2 * c0 / (b1 + root) : (-b1 + root) / (2 * a);
-        // A root a rounding away from a bend belongs to this stretch as well as the next.
-        const double slack = 1e-12 * s.h;
-        if (!(x > lo - slack && x <= hi + slack) || !(x > 0)) continue;
-        const double depth = std::clamp(x, lo, hi);
-        const double nu = resistanceAt(s, depth).N;
-        return Capacity{depth, depth / s.h0, nu, nu / record.N};
-    }
-    return std::nullopt;
+    return unfitnessOf(c);
 }
 
-ColumnChecks checkColumn(const ColumnDesign& record, const CheckOptions& options) {
+double axialCapacity(const ColumnChecks& c, double As) {
+    const double steel = 2 * As;
+    const double concrete = steel / c.area > kDeductSteelRatio ? c.area - steel : c.area;
+    return kAxialCapacityFactor * *c.phi * (c.column.fc * concrete + c.column.fy_axial * steel);
+}
+
+Checker::Checker(const CheckOptions& options)
+    : m_options(options),
+      m_sideBarDiameter(sideBarDiameter(options.barDiameters)),
+      m_layouts(options.barDiameters) {}
+
+// The lightest allowed layer of at least As_req that passes every check of the bars; when none
+// does, the lightest of at least As_req with its failures. Each check of the bars depends on their
+// area alone, the capacities rise with it and the steel ratio only grows, so the layers are tried
+// by area and the search ends at the first steel ratio above 5 %.
+void Checker::chooseLayer(ColumnChecks& c) {
+    const Column& column = c.column;
+    const double width = column.b - 2 * column.a_s;
+    const WidthLayers& layers = m_layouts.forWidth(width);
+    const std::optional<BarChoice> first = layers.lightest(c.As_req);
+    if (!first) {
+        noLayer(c);
+        return;
+    }
+    BarChoice chosen = *first;
+    Trial chosenTrial = trial(c, first->area);
+    if (chosenTrial.failures) {
+        const double floor = outOfPlaneFloor(c);
+        BarChoice tried = *first;
+        Trial triedTrial = chosenTrial;
+        while (!triedTrial.fails(Failure::SteelRatio)) {
+            const bool aboveFloor = tried.area >= floor;
+            const std::optional<BarChoice> next =
+                layers.lightest(aboveFloor ? tried.area : floor, aboveFloor);
+            if (!next || !(next->area > tried.area)) break;
+            const Trial nextTrial = trial(c, next->area);
+            if (!nextTrial.failures) {
+                c.governs = triedTrial.fails(Failure::OutOfPlane) ? Governs::OutOfPlane
+                                                                  : Governs::InPlane;
+                chosen = *next;
+                chosenTrial = nextTrial;
+                break;
+            }
+            tried = *next;
+            triedTrial = nextTrial;
+        }
+    }
+    takeLayer(c, chosen, chosenTrial);
+}
+
+ColumnChecks Checker::check(const Column& column, const RowLabels& labels) {
     ColumnChecks c{};
-    const auto fail = [&](Failure f) {
-        c.failures |= std::uint8_t(1u << static_cast<unsigned>(f));
-    };
-    const double N = record.N;
-    c.N = N;
-    const double b = record.b;
-    const double fc = record.fc;
-    const double fy = record.fy;
-    c.area = b * record.h;
+    check(column, labels, c);
+    return c;
+}
 
-    c.rhoMin = minimumSteelRatio(fc, fy);
-    c.As_min = std::max(kMinFaceSteelRatio * c.area, c.rhoMin * c.area / 2);
-    const double As = record.As;
-    c.governs = As >= c.As_min ? Governs::As : Governs::Minimum;
-    c.As_req = c.governs == Governs::As ? As : c.As_min;
-
-    c.bars = chooseBars(b, record.a_s, c.As_req, options.barDiameters);
-    if (!c.bars) fail(Failure::BarsDoNotFit);
-
-    if (c.bars) {
-        c.rho = 2 * c.bars->area / c.area;
-        if (*c.rho > kMaxSteelRatio) fail(Failure::SteelRatio);
+// Inlined into check() and checkWith(), so that a row's checks make no more calls than they did
+// as one function.
+[[gnu::always_inline]] inline bool Checker::prepare(ColumnChecks& c, const Column& column,
+                                                  const RowLabels& labels) const {
+    c.column = column;
+    c.labels = labels;
+    c.structure = m_options.structure;
+    if (const std::optional<Unfit> unfit = unfitness(column)) {
+        makeUnfit(c, *unfit);
+        return false;
     }
 
-    c.mu_N = N / (fc * c.area);
-    c.seismicGrade = options.seismicGrade;
-    if (c.seismicGrade) {
-        c.muLimit = axialRatioLimit(*c.seismicGrade);
-        if (c.mu_N > *c.muLimit) fail(Failure::AxialRatio);
+    c.area = column.b * column.h;
+    minimumSteel(c);
+
+    c.mu_N = column.N_ratio / (column.fc * c.area);
+    if (labels.seismicGrade) {
+        c.muLimit = axialRatioLimit(*labels.seismicGrade, c.structure, column.concreteGrade);
+        if (c.mu_N > *c.muLimit) fail(c, Failure::AxialRatio);
     }
 
-    c.slenderness = static_cast<double>(record.L) / b;
+    c.slenderness = column.L / column.b;
     c.phi = stabilityFactor(c.slenderness);
-    if (!c.phi) fail(Failure::Slenderness);
-    if (c.phi && c.bars) {
-        const double steel = 2 * c.bars->area;
-        const double concrete = *c.rho > kDeductSteelRatio ? c.area - steel : c.area;
-        c.Nu = kAxialCapacityFactor * *c.phi * (fc * concrete + fy * steel);
-        if (N > *c.Nu) fail(Failure::OutOfPlane);
-    }
+    if (!c.phi) fail(c, Failure::Slenderness);
 
-    if (c.bars) {
-        c.capacity = capacityAlong(record, c.bars->area);
-        if (!c.capacity)
-            fail(Failure::NoBalance);
-        else if (c.capacity->ratio < 1)
-            fail(Failure::InPlane);
+    c.sideBars = sideBarsOf(column, m_sideBarDiameter);
+    return true;
+}
+
+[[gnu::always_inline]] inline void Checker::finish(ColumnChecks& c) {
+    if (const std::optional<Unfit> unfit = beyondSingle(c)) makeUnfit(c, *unfit);
+}
+
+void Checker::check(const Column& column, const RowLabels& labels, ColumnChecks& c) {
+    if (!prepare(c, column, labels)) return;
+    chooseLayer(c);
+    finish(c);
+}
+
+ColumnChecks Checker::checkWith(const Column& column, const RowLabels& labels,
+                                const std::optional<BarChoice>& bars) {
+    ColumnChecks c{};
+    if (prepare(c, column, labels)) {
+        if (bars)
+            takeLayer(c, *bars, trial(c, bars->area));
+        else
+            noLayer(c);
+        finish(c);
     }
     return c;
+}
+
+std::optional<BarChoice> Checker::layerOf(const Column& column, double area, bool strictly) {
+    return m_layouts.forWidth(column.b - 2 * column.a_s).lightest(area, strictly);
+}
+
+
+ColumnChecks checkColumn(const Column& column, const CheckOptions& options,
+                         const RowLabels& labels) {
+    return Checker(options).check(column, labels);
+}
+
+ColumnChecks checkColumn(const ColumnDesign& record, const CheckOptions& options,
+                         const RowLabels& labels) {
+    return checkColumn(columnOf(record), options, labels);
 }
 
 CheckFigures figures(const ColumnChecks& c) {
@@ -229,12 +313,17 @@ CheckFigures figures(const ColumnChecks& c) {
         return static_cast<float>(*v);
     };
     CheckFigures f{};
+    if (c.unfit) return f;
     f.As_min = static_cast<float>(c.As_min);
     f.As_req = static_cast<float>(c.As_req);
     if (c.bars) {
         f.barCount = static_cast<float>(c.bars->count);
         f.barDiameter = static_cast<float>(c.bars->diameter);
         f.As_provided = static_cast<float>(c.bars->area);
+    }
+    if (c.sideBars) {
+        f.sideBarCount = static_cast<float>(c.sideBars->count);
+        f.sideBarDiameter = static_cast<float>(c.sideBars->diameter);
     }
     f.rho = single(c.rho);
     f.mu_N = static_cast<float>(c.mu_N);
@@ -244,79 +333,19 @@ CheckFigures figures(const ColumnChecks& c) {
     return f;
 }
 
-const char* governsName(Governs governs) {
-    return governs == Governs::As ? "As" : "minimum";
-}
-
-namespace {
-
-std::string fixed(double value, int decimals) {
-    char text[400];
-    const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (written.ec != std::errc{}) return "?";
-    return std::string(text, written.ptr);
-}
-
-double readBack(const std::string& text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-// `value` to `decimals` places, or to more where fewer would round it onto the limit it passes:
-// a text that reads "5.0% > 5%" would say nothing.
-std::string beyond(double value, double limit, int decimals) {
-    std::string text;
-    for (int d = decimals; d <= 12; ++d) {
-        text = fixed(value, d);
-        const double shown = readBack(text);
-        if (value > limit ? shown > limit : shown < limit) break;
+std::string_view governsName(const ColumnChecks& c) {
+    if (c.unfit) return "";
+    switch (c.governs) {
+        case Governs::As:
+            return "As";
+        case Governs::Minimum:
+            return "minimum";
+        case Governs::OutOfPlane:
+            return "out-of-plane";
+        case Governs::InPlane:
+            return "in-plane";
     }
-    return text;
-}
-
-}  // namespace
-
-std::string failureText(const ColumnChecks& c, Failure failure) {
-    switch (failure) {
-        case Failure::BarsDoNotFit:
-            return std::string(kBarsDoNotFitText);
-        case Failure::SteelRatio:
-            return "rho " + beyond(*c.rho * 100, kMaxSteelRatio * 100, 1) + "% > " +
-                   fixed(kMaxSteelRatio * 100, 0) + "%";
-        case Failure::AxialRatio:
-            return "axial ratio " + beyond(c.mu_N, *c.muLimit, 2) + " > " + fixed(*c.muLimit, 2) +
-                   " (grade " + std::to_string(*c.seismicGrade) + ")";
-        case Failure::Slenderness:
-            return "L/b " + beyond(c.slenderness, kMaxSlenderness, 1) + " > " +
-                   fixed(kMaxSlenderness, 0);
-        case Failure::OutOfPlane: {
-            // Both in kN, to as many places as show N above Nu.
-            const double n = c.N / 1000;
-            const double nu = *c.Nu / 1000;
-            int d = 0;
-            while (d < 12 && !(readBack(fixed(n, d)) > readBack(fixed(nu, d)))) ++d;
-            return "N " + fixed(n, d) + " kN > Nu " + fixed(nu, d) + " kN (out of plane)";
-        }
-        case Failure::InPlane:
-            return "capacity ratio " + beyond(c.capacity->ratio, 1, 2) + " < 1";
-        case Failure::NoBalance:
-            return "no in-plane capacity: no x from 0 to h balances the moments";
-    }
-    return {};
-}
-
-std::string checkText(const ColumnChecks& c) {
-    if (c.ok()) return "ok";
-    std::string text;
-    for (unsigned f = 0; f <= static_cast<unsigned>(Failure::NoBalance); ++f) {
-        const auto failure = static_cast<Failure>(f);
-        if (!c.fails(failure)) continue;
-        if (!text.empty()) text += "; ";
-        text += failureText(c, failure);
-    }
-    return text;
+    return "";
 }
 
 }  // namespace korvane::checks

@@ -1,95 +1,60 @@
-// Detailing and capacity checks of a finished column design: minimum steel, the bar choice of each
-// face, the steel ratio, the axial compression ratio, the out-of-plane axial capacity and the
-// in-plane capacity of the chosen bars along the design eccentricity. They read the record of a
-// completed calculation and nothing else; the calculation, its record and its report are never
-// touched. All arithmetic is in double precision from the record's single values; the quantities
-// that are shown are rounded to single precision once, by figures().
+// Detailing and capacity checks of a finished column design, clause by clause: minimum steel
+// (8.5.1, 11.4.12), one layer of bars on each face at right angles to the bending plane and the
+// side bars of a deep section (9.3.1), the total steel ratio (9.3.1), the axial compression ratio
+// (11.4.16), the out-of-plane axial capacity (6.2.15) and the in-plane capacity of the chosen bars
+// along the design eccentricity (6.2.17, 6.2.8, 6.2.14). They read a Column (column.h), which
+// either design method gives through its adapter (column_of.h), and nothing else. All arithmetic
+// is in double precision; the quantities that are shown are rounded to single precision once, by
+// figures().
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "bar_layouts.h"
+#include "capacity.h"
+#include "column.h"
 #include "column_design.h"
+#include "rules.h"
 
 namespace korvane::checks {
 
-// The bar diameters, mm, that a face is given when no other list is asked for.
-inline constexpr std::array<double, 11> kStandardBarDiameters{12, 14, 16, 18, 20, 22,
-                                                              25, 28, 32, 36, 40};
-
-// The least steel of each face as a ratio of the whole section, whatever the grades.
-inline constexpr double kMinFaceSteelRatio = 0.002;
-// Clear spacing of the bars of one face, mm; total steel ratio; the end of the stability table.
-inline constexpr double kMinClearSpacing = 50;
-inline constexpr double kMaxClearSpacing = 300;
-inline constexpr double kMaxSteelRatio = 0.05;
-inline constexpr double kMaxSlenderness = 50;
-// Above this total ratio the bars' own area is taken off the concrete of the axial capacity.
-inline constexpr double kDeductSteelRatio = 0.03;
-// The factor of the out-of-plane axial capacity 0.9·φ·(fc·A′ + fy·As,total).
-inline constexpr double kAxialCapacityFactor = 0.9;
-
-// What a row says of a seismic grade that is neither empty nor 1 to 4: it is not checked.
-inline constexpr std::string_view kWrongGradeText = "seismic_grade must be 1 to 4 or empty";
-
-struct CheckOptions {
-    std::vector<double> barDiameters{kStandardBarDiameters.begin(), kStandardBarDiameters.end()};
-    std::optional<int> seismicGrade;  // 1 to 4; none for no axial-ratio limit
+// A row's own labels that the checks read.
+struct RowLabels {
+    std::optional<int> seismicGrade;  // 1 to 4; none for no seismic detailing
+    Position position = Position::MiddleOrSide;
 };
 
-enum class Governs { As, Minimum };
+// A row's own label that the checks cannot read: the row is not checked.
+enum class WrongLabel : std::uint8_t { SeismicGrade, Position };
 
-// One layer of `count` bars of `diameter` along the width b, centres from αs to b − αs.
-struct BarChoice {
-    double count;
-    double diameter;
-    double area;          // count·π·d·d/4, mm²
-    double clearSpacing;  // centre spacing less one diameter, mm
+// Why a column cannot be checked at all.
+enum class Defect : std::uint8_t {
+    NotFinite,     // a figure is not a finite number
+    NotPositive,   // N, b, h, fc or fy is not above 0
+    Negative,      // L is below 0
+    OutsideRange,  // a_s outside 0 ≤ as < h/2, or ξb outside 0 < ξb < β1
+    BeyondSingle,  // a figure of the checks is beyond the range of single precision
 };
 
-// The section with the same area As on both faces, in working units.
-struct Section {
-    double b, h, h0, a_s, fc, fy, zeta_b, As;
+struct Unfit {
+    Defect defect;
+    std::string_view figure;  // its name: "b", "a_s", "As_min", ...
+    double value = 0;
+    std::string_view limitName = {};  // OutsideRange: "h/2" or "beta1"
+    double limit = 0;
 };
-Section sectionOf(const ColumnDesign& record, double As);
 
-// The tension-side steel stress at relative depth ξ = x/h0: fy up to ζb, then falling linearly to
-// zero at ξ = 0.8, kept within −fy to fy.
-double steelStress(const Section& section, double xi);
-
-// The relative depths ξ at which that law bends: ζb, where the stress leaves fy, and 1.6 − ζb,
-// as far beyond its zero as ζb lies before it, where it reaches −fy.
-std::array<double, 2> steelLawBends(const Section& section);
-
-// The axial force and the moment about the section's centroid (N, N·mm) that the section carries
-// with the compression zone x deep.
-struct Resistance {
-    double N;
-    double M;
-};
-Resistance resistanceAt(const Section& section, double x);
-
-// Where the resistance lies on the line of the design eccentricity: the depth x, 0 < x ≤ h, at
-// which the section's axial force about the tension steel balances its moments.
-struct Capacity {
-    double x;
-    double xi;     // x/h0
-    double Nu;     // N
-    double ratio;  // Nu/N of the record
-};
-// No value when no depth from 0 to h balances the moments.
-std::optional<Capacity> capacityAlong(const ColumnDesign& record, double As);
-
-// The failure text of a face that no layer of bars fits.
-inline constexpr std::string_view kBarsDoNotFitText = "bars do not fit in one layer";
+// What set the bars: the design's As or the minimum steel through As_req, or, when the lightest
+// layer of As_req falls short, the capacity out of plane or in plane that a heavier layer meets.
+enum class Governs : std::uint8_t { As, Minimum, OutOfPlane, InPlane };
 
 // The failures, in the order the check text names them.
 enum class Failure : std::uint8_t {
+    NotCheckable,
     BarsDoNotFit,
     SteelRatio,
     AxialRatio,
@@ -98,22 +63,36 @@ enum class Failure : std::uint8_t {
     InPlane,
     NoBalance,
 };
+inline constexpr Failure kLastFailure = Failure::NoBalance;
+
+// The longitudinal bars of each side face of a deep section (9.3.1).
+struct SideBars {
+    double count;  // on each side face, between the corner bars
+    double diameter;
+};
 
 struct ColumnChecks {
-    double N;       // the record's axial force, N
-    double area;    // A = b·h, mm²
-    double rhoMin;  // total minimum ratio
-    double As_min;  // per face, mm²
-    double As_req;
-    Governs governs;
+    Column column;
+    RowLabels labels;
+    Structure structure = Structure::Frame;
+    std::optional<Unfit> unfit;  // set alone, with NotCheckable
+
+    double area = 0;             // A = b·h, mm²
+    double rhoMin = 0;           // total minimum ratio
+    bool seismicMinimum = false;  // rhoMin is that of table 11.4.12-1
+    double As_min = 0;           // per face, mm²
+    double As_req = 0;
+    Governs governs = Governs::As;
     std::optional<BarChoice> bars;
-    std::optional<double> rho;  // 2·As_provided/A
-    double mu_N;                // N/(fc·A)
-    std::optional<int> seismicGrade;
+    std::optional<SideBars> sideBars;
+    std::optional<double> rho;          // 2·As_provided/A
+    std::optional<double> rhoRequired;  // 2·As_req/A when no layer fits
+    double mu_N = 0;                    // N_ratio/(fc·A)
     std::optional<double> muLimit;
-    double slenderness;         // L/b
-    std::optional<double> phi;  // none beyond the table
-    std::optional<double> Nu;   // out-of-plane axial capacity, N
+    double slenderness = 0;             // L/b
+    std::optional<double> phi;          // none beyond the table
+    std::optional<double> Nu;           // out-of-plane axial capacity of the bars, N
+    std::optional<double> NuRequired;   // the same of As_req when no layer fits
     std::optional<Capacity> capacity;
     std::uint8_t failures = 0;
 
@@ -121,37 +100,70 @@ struct ColumnChecks {
     bool ok() const { return failures == 0; }
 };
 
-double minimumSteelRatio(double fc, double fy);
-double axialRatioLimit(int seismicGrade);  // grade 1 to 4
-// φ for l0/b; none beyond 50.
-std::optional<double> stabilityFactor(double slenderness);
-// The lightest allowed layer of bars of at least `required` mm²; none when no diameter fits.
-std::optional<BarChoice> chooseBars(double b, double a_s, double required,
-                                    std::span<const double> diameters);
+// The checks of the columns of one run: its bar diameters and structure, and the allowed counts of
+// bars of the widths it has seen.
+class Checker {
+  public:
+    explicit Checker(const CheckOptions& options);
 
-ColumnChecks checkColumn(const ColumnDesign& record, const CheckOptions& options);
+    ColumnChecks check(const Column& column, const RowLabels& labels);
+    // The same into `checks`, which must be fresh (value-initialized), saving a copy a row.
+    void check(const Column& column, const RowLabels& labels, ColumnChecks& checks);
+    // The same checks with the layer `bars`, of at least As_req, on each face in place of the
+    // lightest that passes: a layer chosen for several load combinations of one column. None is
+    // no layer that fits.
+    ColumnChecks checkWith(const Column& column, const RowLabels& labels,
+                           const std::optional<BarChoice>& bars);
+    // The lightest allowed layer of the column's face of at least `area` mm² (more than `area`
+    // when `strictly`), fewer bars on a tie; none when no allowed layer is that heavy.
+    std::optional<BarChoice> layerOf(const Column& column, double area, bool strictly = false);
+
+  private:
+    // The checks that do not depend on the bars, into a fresh `c`; false, with the reason alone,
+    // for a column that cannot be checked.
+    bool prepare(ColumnChecks& c, const Column& column, const RowLabels& labels) const;
+    void chooseLayer(ColumnChecks& c);
+    // A figure beyond single precision makes the checked column unfit.
+    static void finish(ColumnChecks& c);
+
+    CheckOptions m_options;
+    double m_sideBarDiameter;
+    BarLayouts m_layouts;
+};
+
+ColumnChecks checkColumn(const Column& column, const CheckOptions& options,
+                         const RowLabels& labels = {});
+// The window's record, through columnOf().
+ColumnChecks checkColumn(const ColumnDesign& record, const CheckOptions& options,
+                         const RowLabels& labels = {});
+
+// The first reason, if any, why `column` cannot be checked: a figure that is not finite (N, e, L,
+// b, h, h0, a_s, fc, fy, fy_prime, fy_axial, alpha1, beta1, xi_b, As, in that order), N, b, h,
+// fc or fy not above 0, L below 0, as outside 0 ≤ as < h/2, ξb outside 0 < ξb < β1.
+std::optional<Unfit> unfitness(const Column& column);
+
+// The out-of-plane axial capacity 0.9·φ·(fc·A′ + f′y·2As) of the area As on each face, with A′ =
+// A less the steel above 3 % (6.2.15).
+double axialCapacity(const ColumnChecks& c, double As);
 
 // The output quantities, each rounded to single precision once.
 struct CheckFigures {
-    float As_min;
-    float As_req;
+    std::optional<float> As_min;
+    std::optional<float> As_req;
     std::optional<float> barCount;
     std::optional<float> barDiameter;
     std::optional<float> As_provided;
+    std::optional<float> sideBarCount;
+    std::optional<float> sideBarDiameter;
     std::optional<float> rho;
-    float mu_N;
+    std::optional<float> mu_N;
     std::optional<float> phi;
     std::optional<float> Nu;
     std::optional<float> capacityRatio;
 };
 CheckFigures figures(const ColumnChecks& checks);
 
-const char* governsName(Governs governs);  // "As" or "minimum"
-
-// "ok", or the failures joined by "; " with their figures, e.g.
-// "rho 5.3% > 5%; axial ratio 0.92 > 0.85 (grade 3)".
-std::string checkText(const ColumnChecks& checks);
-// The text of one failure, which must be among the checks' failures.
-std::string failureText(const ColumnChecks& checks, Failure failure);
+// "As" or "minimum", "out-of-plane" or "in-plane"; "" for a column that cannot be checked.
+std::string_view governsName(const ColumnChecks& checks);
 
 }  // namespace korvane::checks

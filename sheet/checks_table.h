@@ -3,11 +3,10 @@
 #pragma once
 
 #include "column_checks.h"
-#include "column_design.h"
 #include "html.h"
 
 namespace korvane::sheet {
 
-void checksTable(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c);
+void checksTable(Html& html, const checks::ColumnChecks& c);
 
 }  // namespace korvane::sheet

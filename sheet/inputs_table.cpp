@@ -56,9 +56,9 @@ void inputsTable(Html& html, const SheetRow& row, bool working, const std::strin
                 html.text(*grade);
             html << "</td><td class=\"n\">";
             if (row.checks)
-                html << (row.checks->seismicGrade ? gradeName(*row.checks->seismicGrade)
+                html << (row.checks->labels.seismicGrade ? gradeName(*row.checks->labels.seismicGrade)
                                                   : "不限轴压比");
-            else if (row.gradeWrong)
+            else if (row.wrongLabel == checks::WrongLabel::SeismicGrade)
                 html << "<span class=\"ng\">" << kGradeRange << "</span>";
             html << "</td>";
             return;

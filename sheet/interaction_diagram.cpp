@@ -16,6 +16,8 @@ constexpr std::string_view kNotDrawn = "<p class=\"na\">相关曲线无法绘制
 // The names of the marked points, on the drawing and in the table of points.
 constexpr std::string_view kBalancedPoint = "界限点";
 constexpr std::string_view kDesignPoint = "设计点";
+// A combination's point is labelled by its line in the schedule: "行 7".
+constexpr std::string_view kLinePrefix = "行 ";
 // The line of the out-of-plane capacity, before its symbol.
 constexpr std::string_view kOutOfPlane = "平面外 ";
 
@@ -44,6 +46,12 @@ std::optional<Plot> plotOf(const Interaction& d, const checks::ColumnChecks& c) 
         m1 = std::max(m1, curve[i].m);
         n0 = std::min(n0, curve[i].n);
         n1 = std::max(n1, curve[i].n);
+    }
+    for (const CombinationPoint& other : d.others) {
+        m0 = std::min(m0, other.p.m);
+        m1 = std::max(m1, other.p.m);
+        n0 = std::min(n0, other.p.n);
+        n1 = std::max(n1, other.p.n);
     }
     if (c.Nu) n1 = std::max(n1, *c.Nu / 1e3);
     if (!std::isfinite(m0 + m1 + n0 + n1) || !(m1 > m0) || !(n1 > n0)) return std::nullopt;
@@ -167,6 +175,15 @@ void markedPoints(Html& html, const Plot& p, const Interaction& d) {
             html.num(d.capacity.n) << " kN";
         });
     }
+    for (const CombinationPoint& other : d.others) {
+        const double ox = p.x(other.p.m), oy = p.y(other.p.n);
+        rectAt(html, ox - 2.6, oy - 2.6, 5.2, 5.2)
+            << " fill=\"#fff\" stroke=\"" << kDesignColour << "\" stroke-width=\"1.2\"/>";
+        label(html, ox, oy + 4, kDesignColour, [&] {
+            html << kLinePrefix;
+            html.whole(static_cast<std::uint64_t>(other.line));
+        });
+    }
     const double x = p.x(d.design.m), y = p.y(d.design.n);
     rectAt(html, x - 3.2, y - 3.2, 6.4, 6.4) << " fill=\"" << kDesignColour << "\"/>";
     label(html, x, y + 13, kDesignColour, [&] { html << kDesignPoint; });
@@ -176,22 +193,22 @@ void markedPoints(Html& html, const Plot& p, const Interaction& d) {
 
 std::optional<Interaction> interactionOf(const ColumnDesign& r, const checks::ColumnChecks& c) {
     if (!c.bars || !(r.h > 0) || !(r.h0 > 0)) return std::nullopt;
-    const checks::Section s = checks::sectionOf(r, c.bars->area);
+    const checks::Section s = checks::sectionOf(c.column, c.bars->area);
     const auto point = [&](double x) {
         const checks::Resistance res = checks::resistanceAt(s, x);
         return PlotPoint{res.M / 1e6, res.N / 1e3};
     };
     Interaction d;
-    std::array<double, Interaction::kSteps + 3> depths{};
+    std::array<double, Interaction::kSteps + 4> depths{};
     for (int i = 0; i <= Interaction::kSteps; ++i)
         depths[d.count++] = s.h * i / Interaction::kSteps;
-    for (const double xi : checks::steelLawBends(s))
-        if (xi * s.h0 > 0 && xi * s.h0 < s.h) depths[d.count++] = xi * s.h0;
+    for (const double x : checks::resistanceBends(s))
+        if (x > 0 && x < s.h) depths[d.count++] = x;
     std::sort(depths.begin(), depths.begin() + static_cast<std::ptrdiff_t>(d.count));
     for (std::size_t i = 0; i < d.count; ++i) d.curve[i] = point(depths[i]);
     d.design = {static_cast<double>(r.N) * r.eta * r.ei / 1e6, r.N / 1e3};
-    d.hasBalanced = s.zeta_b > 0 && s.zeta_b * s.h0 <= s.h;
-    if (d.hasBalanced) d.balanced = point(s.zeta_b * s.h0);
+    d.hasBalanced = s.xi_b > 0 && s.xi_b * s.h0 <= s.h;
+    if (d.hasBalanced) d.balanced = point(s.xi_b * s.h0);
     d.hasCapacity = c.capacity.has_value();
     if (d.hasCapacity) d.capacity = point(c.capacity->x);
     return d;
@@ -214,7 +231,11 @@ void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnCh
          << barsText(*c.bars) << " 的承载力（弯矩对形心）；● " << kBalancedPoint << " " << kXi
          << " = " << kZetaB << "；<span style=\"color:" << kDesignColour << "\">■</span> "
          << kDesignPoint << " (" << kN << kEta << kEi << ", " << kN
-         << ")；○ 沿设计偏心距的承载力；- - " << kOutOfPlane << kNu << "</figcaption></figure>";
+         << ")；○ 沿设计偏心距的承载力；- - " << kOutOfPlane << kNu;
+    if (!d.others.empty())
+        html << "；<span style=\"color:" << kDesignColour << "\">□</span> 本柱其他荷载组合（"
+             << kLinePrefix << "为柱表行号）";
+    html << "</figcaption></figure>";
 }
 
 void interactionPoints(Html& html, const Interaction& d, const checks::ColumnChecks& c) {

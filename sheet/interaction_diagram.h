@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "column_checks.h"
 #include "column_design.h"
@@ -16,16 +18,23 @@ struct PlotPoint {
     double n;  // kN
 };
 
+// Another load combination of the column, by its line in the schedule.
+struct CombinationPoint {
+    PlotPoint p;
+    std::int64_t line;
+};
+
 // The interaction curve of the chosen bars and its marked points, in kN·m and kN.
 struct Interaction {
     static constexpr int kSteps = 72;
-    std::array<PlotPoint, kSteps + 3> curve{};
+    std::array<PlotPoint, kSteps + 4> curve{};  // the steps and the bends of the resistance
     std::size_t count = 0;
     PlotPoint design{};
     bool hasBalanced = false;
     PlotPoint balanced{};
     bool hasCapacity = false;
     PlotPoint capacity{};
+    std::span<const CombinationPoint> others;  // the column's other combinations, if any
 };
 
 // The curve from pure bending (x → 0) to the fully compressed section (x = h), with a point at

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "calculation.h"
 #include "column_checks.h"
 #include "column_design.h"
+#include "design.h"
 #include "system_io.h"
 
 namespace korvane::sheet {
@@ -30,6 +33,17 @@ class SheetError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A load combination of a column shown on the column's page (--governing): its line, its design
+// point, the layer it takes alone and its checks with the column's layer.
+struct SheetCombination {
+    std::int64_t line;
+    double N;                                // the design force, N
+    double M;                                // the design moment N·η·ei, N·mm
+    std::optional<checks::BarChoice> alone;  // none when no layer passes alone
+    const checks::ColumnChecks* checks;      // with the column's layer
+    bool governing;
+};
+
 // One row of the schedule as the sheet shows it.
 struct SheetRow {
     std::uint64_t number;                         // 1 for the first row after the header
@@ -37,16 +51,39 @@ struct SheetRow {
     const InputTexts& texts;                      // its eleven input texts
     const ColumnDesign& record;                   // the completed record, when no fault
     const CalcOutcome& outcome;
-    const checks::ColumnChecks* checks;  // none for a faulted row or a wrong seismic grade
-    bool gradeWrong;                     // the seismic grade is not empty or 1 to 4
+    const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
+    std::optional<checks::WrongLabel> wrongLabel;  // the seismic grade or position is wrong
     // Why the row was not calculated, when a cell is not a number or the batch tool's own
-    // checks of the inputs refuse it; empty for a row handed to the calculation.
+    // checks of the inputs refuse it, or why its column was not (--governing), naming the line
+    // of the combination at fault; empty for a row handed to the calculation.
     std::string_view refused = {};
+    // γRE of a seismic combination, whose N and M the texts hold already scaled.
+    std::optional<double> gammaRE = {};
+    // The combinations of the row's column, the row's own among them; none for a row alone.
+    std::span<const SheetCombination> combinations = {};
 
     bool faulted() const { return outcome.fault || !refused.empty(); }
     // The fault of a faulted row.
     std::string faultText() const;
 };
+
+// A row of a schedule designed by GB 50010-2010 (2015 edition).
+struct SheetRow2010 {
+    std::uint64_t number;
+    const std::vector<std::string_view>& fields;
+    const code2010::Column& column;  // the row as read
+    const code2010::Outcome& outcome;
+    const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
+    std::optional<checks::WrongLabel> wrongLabel;
+    // Why the row was not designed, when the batch tool's reading of its cells refused it, or
+    // why its column was not (--governing), naming the line.
+    std::string_view refused = {};
+    // The combinations of the row's column, the row's own among them; none for a row alone.
+    std::span<const SheetCombination> combinations = {};
+};
+
+// The method that designed the schedule's rows, which every page names.
+enum class SheetMethod : std::uint8_t { Window, Code2010 };
 
 class SheetWriter {
   public:
@@ -61,8 +98,9 @@ class SheetWriter {
     // diameters the checks choose from.
     void begin(std::string_view source, const std::vector<std::string_view>& header,
                const std::vector<std::size_t>& carried, std::size_t gradeField,
-               const std::vector<double>& barDiameters);
+               const std::vector<double>& barDiameters, SheetMethod method = SheetMethod::Window);
     void row(const SheetRow& row);
+    void row2010(const SheetRow2010& row);
     // Ends the summary, appends the sections and closes the file. `failure`, when not empty,
     // is why the schedule ended before its last row. Throws SheetError; so do begin() and row().
     void finish(std::string_view failure = {});
@@ -70,13 +108,22 @@ class SheetWriter {
   private:
     void summaryRow(const SheetRow& row);
     void section(const SheetRow& row);
-    void sectionHeading(Html& html, const SheetRow& row) const;
+    void sectionHeading(Html& html, std::uint64_t number,
+                        const std::vector<std::string_view>& fields) const;
+    void count(bool faulted, const checks::ColumnChecks* checks);
+    void summaryLabels(Html& html, std::uint64_t number,
+                       const std::vector<std::string_view>& fields) const;
+    void summaryVerdict(Html& html, double As, const checks::ColumnChecks* checks,
+                        std::optional<checks::WrongLabel> wrongLabel) const;
+    void checksPart(Html& html, const checks::ColumnChecks* checks,
+                    std::optional<checks::WrongLabel> wrongLabel) const;
 
     std::unique_ptr<SheetFile> m_sheet;
     std::unique_ptr<SheetFile> m_sections;
     std::vector<std::string> m_carriedNames;
     std::vector<std::size_t> m_carried;
     std::size_t m_gradeField = 0;
+    SheetMethod m_method = SheetMethod::Window;
     std::uint64_t m_rows = 0, m_passed = 0, m_failed = 0, m_faulted = 0;
     std::string m_text;  // the row's HTML before it is written, kept for its capacity
 };

@@ -8,11 +8,14 @@
 #include <optional>
 
 #include "chain_table.h"
+#include "check_texts.h"
 #include "checks_table.h"
+#include "combinations_table.h"
 #include "html.h"
 #include "inputs_table.h"
 #include "interaction_diagram.h"
 #include "korvane_version.h"
+#include "section_2010.h"
 #include "section_sketch.h"
 #include "sheet_file.h"
 #include "sheet_style.h"
@@ -23,6 +26,12 @@ namespace korvane::sheet {
 namespace {
 
 constexpr std::string_view kTitle = "柱子计算书";
+// The window's method, as every page of its sheet names it.
+constexpr std::string_view kWindowMethodName = "窗口的计算方法（偏心距增大系数 η 法）";
+
+std::string_view methodName(SheetMethod method) {
+    return method == SheetMethod::Code2010 ? kCode2010Name : kWindowMethodName;
+}
 
 // The page's head, whose title, version and style sheet go between these.
 constexpr std::string_view kHeadStart = R"(<!DOCTYPE html>
@@ -40,9 +49,15 @@ constexpr std::string_view kHeadEnd = R"(</style>
 <body>
 )";
 
-// The section sketch and the N–M diagram with its points; `checked` when the row has checks.
-void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, bool checked) {
-    const std::optional<Interaction> interaction = interactionOf(r, c);
+// The section sketch and the N–M diagram with its points and the column's other combinations;
+// `checked` when the row has checks.
+void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, bool checked,
+              std::span<const SheetCombination> combinations) {
+    std::optional<Interaction> interaction = interactionOf(r, c);
+    std::vector<CombinationPoint> others;
+    for (const SheetCombination& other : combinations)
+        if (!other.governing) others.push_back({{other.M / 1e6, other.N / 1e3}, other.line});
+    if (interaction) interaction->others = others;
     html << "<div class=\"two\"><div class=\"sketch\"><h3>四、截面配筋示意</h3>";
     sectionSketch(html, r, c);
     html << "</div><div class=\"nm\"><h3>五、" << kN << "–" << kM << " 相关曲线</h3>";
@@ -70,7 +85,8 @@ SheetWriter::~SheetWriter() = default;
 
 void SheetWriter::begin(std::string_view source, const std::vector<std::string_view>& header,
                         const std::vector<std::size_t>& carried, std::size_t gradeField,
-                        const std::vector<double>& barDiameters) {
+                        const std::vector<double>& barDiameters, SheetMethod method) {
+    m_method = method;
     for (std::size_t f : carried)
         if (f != gradeField) {
             m_carried.push_back(f);
@@ -80,7 +96,11 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
 
     m_text.clear();
     Html html(m_text);
-    html << kHeadStart << kVersion << kHeadTitle << kTitle << kHeadStyle << kStyle << kHeadEnd;
+    // The method is named in the bottom margin of every printed page, whichever section it shows.
+    html << kHeadStart << kVersion << kHeadTitle << kTitle << kHeadStyle << kStyle
+         << "@page{@bottom-right{content:\"计算方法：" << methodName(m_method)
+         << "\";font-size:7pt;color:#666}}\n"
+         << kHeadEnd;
     html << "<header><h1>" << kTitle
          << "</h1><p class=\"sub\">对称配筋矩形截面偏心受压柱的纵向钢筋计算与验算 · Korvane "
             "柱子配筋计算 版本 "
@@ -92,8 +112,8 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
     }
     html << "。除注明者外，力以 N、长度以 mm、应力以 N/mm² 计；" << kAs << " 为每侧纵筋面积（"
          << kAs << " = " << kAsPrime
-         << "）；条文号为《混凝土结构设计规范》GB 50010 的条文。</p>"
-            "</header>";
+         << "）；条文号为《混凝土结构设计规范》GB 50010 的条文。</p><p>计算方法："
+         << methodName(m_method) << "</p></header>";
     html << "<h3>汇总</h3><table class=\"summary\"><tr><th>序号</th>";
     // At most two carried columns name a row in the summary; its section shows them all.
     for (std::size_t i = 0; i < std::min<std::size_t>(2, m_carriedNames.size()); ++i) {
@@ -105,32 +125,58 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
     m_sheet->write(m_text);
 }
 
+// A calculation's fault in Chinese; a refused row's reason as the results file gives it, and a
+// column's fault (--governing) in place of its row's own.
 std::string SheetRow::faultText() const {
-    return outcome.fault ? describe(*outcome.fault) : std::string(refused);
+    return refused.empty() ? describeInChinese(*outcome.fault) : std::string(refused);
 }
 
-void SheetWriter::row(const SheetRow& row) {
+void SheetWriter::count(bool faulted, const checks::ColumnChecks* checks) {
     ++m_rows;
-    if (row.faulted())
+    if (faulted)
         ++m_faulted;
-    else if (row.checks && row.checks->ok())
+    else if (checks && checks->ok())
         ++m_passed;
     else
         ++m_failed;
+}
+
+void SheetWriter::row(const SheetRow& row) {
+    count(row.faulted(), row.checks);
     summaryRow(row);
     section(row);
+}
+
+void SheetWriter::summaryLabels(Html& html, std::uint64_t number,
+                                const std::vector<std::string_view>& fields) const {
+    const std::string anchor = "#r" + std::to_string(number);
+    html << "<tr><td class=\"n\"><a href=\"" << anchor << "\">";
+    html.whole(number) << "</a></td>";
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, m_carried.size()); ++i) {
+        html << "<td><a href=\"" << anchor << "\">";
+        html.text(fields[m_carried[i]]) << "</a></td>";
+    }
+}
+
+void SheetWriter::summaryVerdict(Html& html, double As, const checks::ColumnChecks* checks,
+                                 std::optional<checks::WrongLabel> wrongLabel) const {
+    html << "<td class=\"n\">";
+    html.num(As) << "</td><td>";
+    if (checks && checks->bars) html << barsText(*checks->bars);
+    html << "</td>";
+    if (!checks) {
+        html << "<td class=\"ng\">";
+        html.text(wrongLabelInChinese(*wrongLabel)) << "</td></tr>\n";
+    } else {
+        html << "<td class=\"" << (checks->ok() ? "ok" : "ng") << "\">";
+        html.text(checkTextInChinese(*checks)) << "</td></tr>\n";
+    }
 }
 
 void SheetWriter::summaryRow(const SheetRow& row) {
     m_text.clear();
     Html html(m_text);
-    const std::string anchor = "#r" + std::to_string(row.number);
-    html << "<tr><td class=\"n\"><a href=\"" << anchor << "\">";
-    html.whole(row.number) << "</a></td>";
-    for (std::size_t i = 0; i < std::min<std::size_t>(2, m_carried.size()); ++i) {
-        html << "<td><a href=\"" << anchor << "\">";
-        html.text(row.fields[m_carried[i]]) << "</a></td>";
-    }
+    summaryLabels(html, row.number, row.fields);
     html << "<td class=\"n\">";
     html.text(row.texts[indexOf(Input::N)]) << "</td><td class=\"n\">";
     html.text(row.texts[indexOf(Input::M)]) << "</td>";
@@ -138,38 +184,40 @@ void SheetWriter::summaryRow(const SheetRow& row) {
         html << "<td></td><td></td><td class=\"ng\">计算中断：";
         html.text(row.faultText()) << "</td></tr>\n";
     } else {
-        html << "<td class=\"n\">";
-        html.num(row.record.As) << "</td><td>";
-        if (row.checks && row.checks->bars) html << barsText(*row.checks->bars);
-        html << "</td>";
-        if (!row.checks) {
-            html << "<td class=\"ng\">" << checks::kWrongGradeText << "</td></tr>\n";
-        } else {
-            html << "<td class=\"" << (row.checks->ok() ? "ok" : "ng") << "\">";
-            html.text(checks::checkText(*row.checks)) << "</td></tr>\n";
-        }
+        summaryVerdict(html, row.record.As, row.checks, row.wrongLabel);
     }
     m_sheet->write(m_text);
 }
 
-void SheetWriter::sectionHeading(Html& html, const SheetRow& row) const {
+void SheetWriter::sectionHeading(Html& html, std::uint64_t number,
+                                 const std::vector<std::string_view>& fields) const {
     html << "<section class=\"col\" id=\"r";
-    html.whole(row.number) << "\"><h2><span class=\"no\">";
-    html.whole(row.number) << "</span>";
-    if (!m_carried.empty()) html.text(row.fields[m_carried[0]]);
+    html.whole(number) << "\"><h2><span class=\"no\">";
+    html.whole(number) << "</span>";
+    if (!m_carried.empty()) html.text(fields[m_carried[0]]);
     html << "<small>";
     for (std::size_t i = 0; i < m_carried.size(); ++i) {
-        if (i) html << "　";
         html.text(m_carriedNames[i]) << "：";
-        html.text(row.fields[m_carried[i]]);
+        html.text(fields[m_carried[i]]) << "　";
     }
-    html << "</small></h2>";
+    html << methodName(m_method) << "</small></h2>";
+}
+
+void SheetWriter::checksPart(Html& html, const checks::ColumnChecks* checks,
+                             std::optional<checks::WrongLabel> wrongLabel) const {
+    html << "<h3>三、构造与承载力验算</h3>";
+    if (checks) {
+        checksTable(html, *checks);
+    } else {
+        html << "<div class=\"fault\">";
+        html.text(wrongLabelInChinese(*wrongLabel)) << "，本行未验算。</div>";
+    }
 }
 
 void SheetWriter::section(const SheetRow& row) {
     m_text.clear();
     Html html(m_text);
-    sectionHeading(html, row);
+    sectionHeading(html, row.number, row.fields);
     const std::string_view* grade =
         m_gradeField < row.fields.size() ? &row.fields[m_gradeField] : nullptr;
 
@@ -182,19 +230,78 @@ void SheetWriter::section(const SheetRow& row) {
         return;
     }
 
+    if (row.gammaRE) {
+        html << "<p>地震组合：" << kN << "、" << kM << " 已乘 <i>γ</i><sub>RE</sub> = ";
+        html.num(*row.gammaRE) << "（11.1.6）；轴压比按未乘 <i>γ</i><sub>RE</sub> 的 " << kN
+                               << " 计（11.4.16）。</p>";
+    }
     const ColumnDesign& r = row.record;
     html << "<h3>二、偏心距与配筋计算（" << caseName(row.outcome.designCase) << "）</h3>";
     chainTable(html, r, row.outcome.designCase);
 
     static const checks::ColumnChecks kNoChecks{};
-    const checks::ColumnChecks& c = row.checks ? *row.checks : kNoChecks;
-    html << "<h3>三、构造与承载力验算</h3>";
-    if (row.checks)
-        checksTable(html, r, c);
-    else
-        html << "<div class=\"fault\">" << checks::kWrongGradeText << "（抗震等级" << kGradeRange
-             << "），本行未验算。</div>";
-    drawings(html, r, c, row.checks != nullptr);
+    checksPart(html, row.checks, row.wrongLabel);
+    if (row.checks && !row.combinations.empty()) combinationsTable(html, row.combinations);
+    drawings(html, r, row.checks ? *row.checks : kNoChecks, row.checks != nullptr,
+             row.combinations);
+    html << "</section>\n";
+    m_sections->write(m_text);
+}
+
+void SheetWriter::row2010(const SheetRow2010& row) {
+    const auto* design =
+        row.refused.empty() ? std::get_if<code2010::Design>(&row.outcome) : nullptr;
+    const std::string fault =
+        design ? std::string()
+        : row.refused.empty()
+            ? code2010::describeInChinese(std::get<code2010::Fault>(row.outcome))
+            : std::string(row.refused);
+    count(design == nullptr, row.checks);
+
+    m_text.clear();
+    Html html(m_text);
+    summaryLabels(html, row.number, row.fields);
+    html << "<td class=\"n\">";
+    html.num(row.column.N / 1e3) << "</td><td class=\"n\">";
+    html.num(row.column.M2 / 1e6) << "</td>";
+    if (design) {
+        summaryVerdict(html, design->As, row.checks, row.wrongLabel);
+    } else {
+        html << "<td></td><td></td><td class=\"ng\">计算中断：";
+        html.text(fault) << "</td></tr>\n";
+    }
+    m_sheet->write(m_text);
+
+    m_text.clear();
+    sectionHeading(html, row.number, row.fields);
+    const std::string_view* grade =
+        m_gradeField < row.fields.size() ? &row.fields[m_gradeField] : nullptr;
+    html << "<h3>一、输入数据</h3>";
+    inputs2010Table(html, row.column, design, grade);
+    if (!design) {
+        html << "<div class=\"fault\">计算中断，无计算结果与验算：";
+        html.text(fault) << "</div></section>\n";
+        m_sections->write(m_text);
+        return;
+    }
+    html << "<h3>二、配筋计算（" << kCode2010Name << "，"
+         << (design->designCase == code2010::DesignCase::Small ? "小偏心受压" : "大偏心受压")
+         << "）</h3>";
+    chain2010Table(html, *design);
+    checksPart(html, row.checks, row.wrongLabel);
+    if (row.checks && !row.combinations.empty()) combinationsTable(html, row.combinations);
+    // The drawings read the section and the axial force's place, ei from the centroid.
+    ColumnDesign drawn{};
+    drawn.N = static_cast<float>(design->N);
+    drawn.b = static_cast<float>(design->b);
+    drawn.h = static_cast<float>(design->h);
+    drawn.a_s = static_cast<float>(design->a_s);
+    drawn.h0 = static_cast<float>(design->h0);
+    drawn.eta = 1;
+    drawn.ei = static_cast<float>(design->ei);
+    static const checks::ColumnChecks kNoChecks{};
+    drawings(html, drawn, row.checks ? *row.checks : kNoChecks, row.checks != nullptr,
+             row.combinations);
     html << "</section>\n";
     m_sections->write(m_text);
 }

@@ -2,16 +2,29 @@
 
 #include <array>
 
+#include "check_text.h"
 #include "html.h"
 
 namespace korvane::sheet {
 
-std::string barsText(const checks::BarChoice& bars) {
+namespace {
+
+std::string barsText(double count, double diameter) {
     std::string text;
     Html html(text);
-    html.num(bars.count) << "Φ";
-    html.num(bars.diameter);
+    html.num(count) << checks::kBarSign;
+    html.num(diameter);
     return text;
+}
+
+}  // namespace
+
+std::string barsText(const checks::BarChoice& bars) {
+    return barsText(bars.count, bars.diameter);
+}
+
+std::string barsText(const checks::SideBars& bars) {
+    return barsText(bars.count, bars.diameter);
 }
 
 std::string_view gradeName(int grade) {

@@ -39,6 +39,15 @@ inline constexpr std::string_view kMuN = "<i>μ</i><sub>N</sub>";
 inline constexpr std::string_view kXi = "<i>ξ</i>";
 inline constexpr std::string_view kX = "<i>x</i>";
 inline constexpr std::string_view kAsMin = "<i>A</i><sub>s,min</sub>";
+inline constexpr std::string_view kAlpha1 = "<i>α</i><sub>1</sub>";
+inline constexpr std::string_view kBeta1 = "<i>β</i><sub>1</sub>";
+inline constexpr std::string_view kXiB = "<i>ξ</i><sub>b</sub>";
+inline constexpr std::string_view kA_s = "<i>a</i><sub>s</sub>";
+inline constexpr std::string_view kA_sPrime = "<i>a</i>′<sub>s</sub>";
+inline constexpr std::string_view kFyPrime = "<i>f</i>′<sub>y</sub>";
+inline constexpr std::string_view kEsPrime = "<i>e</i>′<sub>s</sub>";
+inline constexpr std::string_view kSigmaS = "<i>σ</i><sub>s</sub>";
+inline constexpr std::string_view kMuLimit = "[<i>μ</i><sub>N</sub>]";
 inline constexpr std::string_view kAsReq = "<i>A</i><sub>s,req</sub>";
 inline constexpr std::string_view kAsProv = "<i>A</i><sub>s,prov</sub>";
 
@@ -48,8 +57,9 @@ inline constexpr std::string_view kNoLayer = "一排内无可行配筋";
 // What a seismic grade must be, for one that is not.
 inline constexpr std::string_view kGradeRange = "应为 1 至 4 或空";
 
-// The bars of one face, e.g. "3Φ28".
+// The bars of one face, e.g. "3Φ28", and the side bars of one side face, e.g. "1Φ12".
 std::string barsText(const checks::BarChoice& bars);
+std::string barsText(const checks::SideBars& bars);
 
 // "一级" to "四级" for the seismic grades 1 to 4.
 std::string_view gradeName(int grade);

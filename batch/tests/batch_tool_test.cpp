@@ -323,13 +323,14 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind(
-                  "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] [--jobs N] "
-                  "[--lenient] [--code YEAR] [FILE]\n",
+                  "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] "
+                  "[--structure KIND] [--governing COLUMN] [--jobs N] [--lenient] [--code YEAR] "
+                  "[FILE]\n",
                   0),
               0u);
     EXPECT_NE(
-        help.out.find("As_min,As_req,governs,bar_count,bar_diameter,As_provided,rho,mu_N,phi,\n"
-                      "                    Nu,capacity_ratio,check\n"),
+        help.out.find("As_min,As_req,governs,bar_count,bar_diameter,As_provided,side_bars,rho,\n"
+                      "                    mu_N,phi,Nu,capacity_ratio,check\n"),
         std::string::npos)
         << help.out;
     EXPECT_NE(help.out.find("1 some rows faulted, failed a check"), std::string::npos) << help.out;
@@ -361,6 +362,13 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
         {{"--check", "--bars", "12,,16"}, "--bars takes diameters in mm separated by commas"},
         {{"--check", "--bars=0"}, "not '0'"},
         {{"--check", "--bars"}, "--bars needs a list of diameters"},
+        // 9.3.1: main bars are at least 12 mm.
+        {{"--check", "--bars", "10,12"},
+         "--bars takes main bars of at least 12 mm (GB 50010 9.3.1); not '10'"},
+        {{"--sheet", "s.html", "--bars=16,11.5"}, "not '11.5'"},
+        {{"--structure", "other"}, "--structure is for the checks: give --check or --sheet with it"},
+        {{"--check", "--structure", "wall"}, "--structure takes frame or other; not 'wall'"},
+        {{"--check", "--structure"}, "--structure needs frame or other"},
         {{"--sheet"}, "--sheet needs a file name"},
         {{"--jobs"}, "--jobs needs a number of threads"},
         {{"--jobs", "0"}, "--jobs takes a whole number of threads from 1 to 256; not '0'"},
@@ -380,11 +388,14 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
 // ---- the checks ------------------------------------------------------------------------------
 
 const std::string kCheckHeader =
-    ",As_min,As_req,governs,bar_count,bar_diameter,As_provided,rho,mu_N,phi,Nu,capacity_ratio,"
-    "check";
-// The default column: 3Φ28 a face over As = 1845.438 mm².
-const std::string kCheckDefaults =
-    "720,1845.438,As,3,28,1847.2565,0.015393804,0.87412584,0.9725,3973944.8,1.0056151,";
+    ",As_min,As_req,governs,bar_count,bar_diameter,As_provided,side_bars,rho,mu_N,phi,Nu,"
+    "capacity_ratio,check";
+// The default column: 3Φ28 a face over As = 1845.438 mm², and a Φ12 on each side face.
+const std::string kCheckTail =
+    "3,28,1847.2565,1Φ12 each side,0.015393804,0.87412584,0.9725,3973944.8,1.0056151,";
+const std::string kCheckDefaults = "720,1845.438,As," + kCheckTail;
+// The checks' columns of a row that is not checked.
+const std::string kNoChecks(13, ',');
 
 struct CheckCase {
     const char* name;
@@ -423,23 +434,57 @@ INSTANTIATE_TEST_SUITE_P(
                             "8000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n",
                   1,
                   kOutHeader + kCheckHeader + "\n" + kFaultCells + "line 2: N is empty" +
-                      std::string(12, ',') +
+                      kNoChecks +
                       "\n8000000,1777490,300000000,400,600,35,4200,14.3,300,200000,0.0033,565,"
                       "10514.918,57.5,322.5,37.5,1,20,0.47477877,1,0.55,0.9270738,small,,720,"
-                      "10514.918,As,,,,,2.3310022,0.9725,,,bars do not fit in one layer\n"},
-        // The grade is carried through like any other column and sets the axial-ratio limit;
-        // blanks around it are skipped, and any other text is its row's error.
+                      "10514.918,As,,,,1Φ12 each side,,2.3310022,0.9725,,,bars do not fit in one "
+                      "layer; As_req gives rho 8.8% > 5%\n"},
+        // The grade is carried through like any other column and sets the seismic minimum (for
+        // HRB335 0.7 + 0.1 % in grade 3, 960 a face; 0.6 + 0.1 % in grade 4, 840) and the
+        // axial-ratio limit; blanks around it are skipped, and any other text is its row's error.
         CheckCase{"checked_seismic_grades",
                   {"--check"},
                   "id,seismic_grade," + kHeader + "\nA,," + kDefaults + "\nB,3," + kDefaults +
                       "\nC, 4 ," + kDefaults + "\nD,5," + kDefaults + "\nE,3.0," + kDefaults + "\n",
                   1,
                   "id,seismic_grade," + kOutHeader + kCheckHeader + "\nA,," + kOutDefaults + "," +
-                      kCheckDefaults + "ok\nB,3," + kOutDefaults + "," + kCheckDefaults +
-                      "axial ratio 0.87 > 0.85 (grade 3)\nC, 4 ," + kOutDefaults + "," +
-                      kCheckDefaults + "ok\nD,5," + kOutDefaults + std::string(12, ',') +
-                      "seismic_grade must be 1 to 4 or empty\nE,3.0," + kOutDefaults +
-                      std::string(12, ',') + "seismic_grade must be 1 to 4 or empty\n"},
+                      kCheckDefaults + "ok\nB,3," + kOutDefaults + ",960,1845.438,As," +
+                      kCheckTail + "axial ratio 0.87 > 0.85 (grade 3)\nC, 4 ," + kOutDefaults +
+                      ",840,1845.438,As," + kCheckTail + "ok\nD,5," + kOutDefaults + kNoChecks +
+                      "seismic_grade must be 1 to 4 or empty\nE,3.0," + kOutDefaults + kNoChecks +
+                      "seismic_grade must be 1 to 4 or empty\n"},
+        // The position chooses the row of table 11.4.12-1, and --structure other the row of the
+        // frames of other structures in it and in table 11.4.16: with HRB335 a corner column of
+        // grade 4 needs 0.7 + 0.1 % (960 a face), a side column of grade 1 0.9 + 0.1 % (1200),
+        // and the axial ratio's limit of grade 1 is 0.75.
+        CheckCase{"checked_positions_and_structure",
+                  {"--check", "--structure", "other"},
+                  "id,seismic_grade,position," + kHeader + "\nA,4,corner," + kDefaults +
+                      "\nB,1, side ," + kDefaults + "\nC,,edge," + kDefaults + "\n",
+                  1,
+                  "id,seismic_grade,position," + kOutHeader + kCheckHeader + "\nA,4,corner," +
+                      kOutDefaults + ",960,1845.438,As," + kCheckTail + "ok\nB,1, side ," +
+                      kOutDefaults + ",1200,1845.438,As," + kCheckTail +
+                      "axial ratio 0.87 > 0.75 (grade 1 other structure)\nC,,edge," +
+                      kOutDefaults + kNoChecks +
+                      "position must be corner or middle or side or empty\n"},
+        // A seismic combination is designed and checked with N and M times γRE (0.8 here, μN =
+        // 0.874 ≥ 0.15): the minimum of grade 3 governs, 5Φ16. The axial compression ratio is of
+        // N as given, 3000/(14.3·240) = 0.874 > 0.85, as in the row without earthquake
+        // (11.4.16); the capacities are against γRE·N = 2400 kN.
+        CheckCase{"checked_seismic_combination",
+                  {"--check"},
+                  "id,seismic_grade,combination," + kHeader + "\nA,3,seismic," + kDefaults +
+                      "\nB,3,," + kDefaults + "\n",
+                  1,
+                  "id,seismic_grade,combination," + kOutHeader + kCheckHeader +
+                      ",gamma_RE\nA,3,seismic,2400000,1777490,240000000,400,600,35,4200,14.3,300,"
+                      "200000,0.0033,565,567.3871,120,385,100,1,20,0.7734513,1,0.55,0.7054725,"
+                      "small,,960,960,minimum,5,16,1005.30963,1Φ12 each side,0.00837758,"
+                      "0.87412584,0.9725,3531796.5,1.0951554,axial ratio 0.87 > 0.85 (grade 3),"
+                      "0.8\nB,3,," +
+                      kOutDefaults + ",960,1845.438,As," + kCheckTail +
+                      "axial ratio 0.87 > 0.85 (grade 3),\n"},
         CheckCase{"unchecked_grade_is_carried_only",
                   {},
                   "id,seismic_grade," + kHeader + "\nD,5," + kDefaults + "\n",

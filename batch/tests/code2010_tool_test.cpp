@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -317,8 +320,68 @@ TEST(Code2010Tool, HelpListsTheOptionAndItsColumns) {
     EXPECT_NE(joined.find("A column combination that holds seismic"), std::string::npos);
 }
 
-// What the code's method does not do yet is a usage error, and so is a year it does not know; a
-// seismic combination stops the checks and the sheet of the window's method at the header.
+// The checks of the code's own design, with its α1, β1 and ξb: N = 300 kN, M = 250 kN·m, 4.8 m,
+// 400 × 600, as 40, C30, HRB400. ηns = 1.0323 (second order taken), ei = 880.256, x = 52.4 <
+// 2a′s = 80: by 6.2.14 As = N·e′s/(fy·(h0 − a′s)) = 300000·620.256/(360·520) = 994.0 mm². The
+// lightest layer of at least that, 5Φ16 (1005.3; 2Φ25 would stand 320 apart), carries
+// 1005.31/994.0 = 1.0114 of N along e by 6.2.14 again. A corner column of grade 2 in C65 with
+// HRB500 needs 0.9 + 0.1 % (table 11.4.12-1, C60 and above), 1200 mm² a face; its axial ratio is
+// of N as given, before γRE. An unknown grade faults with the check columns empty.
+TEST(Code2010Tool, ChecksOfTheCodesDesign) {
+    const ToolRun run = runTool(
+        {"--code", "2010", "--check"},
+        "id,seismic_grade,position,combination,N,M2,M1,L,b,h,a_s,concrete,steel\n"
+        "A,,,,300,250,,4.8,400,600,40,C30,HRB400\n"
+        "B,2,corner,seismic,500,300,-100,6,400,600,40,C65,HRB500\n"
+        "C,,,,300,250,,4.8,400,600,40,C31,HRB400\n");
+    ASSERT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_NE(lines[0].find(",fault,As_min,As_req,governs,bar_count,bar_diameter,As_provided,"
+                            "side_bars,rho,mu_N,phi,Nu,capacity_ratio,check,gamma_RE"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(",large-2as,994.0006574621963,,660,994.0007,As,5,16,1005.30963,"
+                            "1Φ12 each side,0.00837758,0.08741259,0.95,3553228.5,1.0113772,ok,"),
+              std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[2].find(",1200,1200,minimum,4,20,1256.6371,1Φ12 each side,0.010471975,"
+                            "0.070145905,"),
+              std::string::npos)
+        << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(",ok,0.75")) << lines[2];
+    EXPECT_TRUE(lines[3].ends_with("steps of 5)" + std::string(14, ','))) << lines[3];
+}
+
+// The sheet of the code's design names the code and its edition on every printed page (a column
+// of the code's longer chain takes two), in each column's heading, and sets the code's chain with
+// its clauses.
+TEST(Code2010Tool, SheetNamesTheCodeOnEveryPage) {
+    const std::filesystem::path sheet =
+        std::filesystem::temp_directory_path() / "korvane-code2010-sheet.html";
+    const ToolRun run =
+        runTool({"--code", "2010", "--sheet", sheet.string()},
+                "id,N,M2,M1,L,b,h,a_s,concrete,steel\nA,3000,300,,4.2,400,600,35,C30,HRB400\n"
+                "B,300,250,,4.8,400,600,40,C80,HRB500\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(sheet, std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(sheet);
+    std::size_t named = 0;
+    for (std::size_t at = html.find("GB 50010-2010（2015年版）"); at != std::string::npos;
+         at = html.find("GB 50010-2010（2015年版）", at + 1))
+        ++named;
+    // The bottom margin of every printed page, the first page, and each column's heading and
+    // chain title.
+    EXPECT_EQ(named, 2u + 2 * 2) << html.substr(0, 2000);
+    EXPECT_NE(html.find("@page{@bottom-right{content:\"计算方法：GB 50010-2010（2015年版）\""),
+              std::string::npos);
+    for (const char* clause : {">6.2.1<", ">6.2.3<", ">6.2.4<", ">6.2.6<", ">6.2.7<", ">6.2.14<"})
+        EXPECT_NE(html.find(clause), std::string::npos) << clause;
+    EXPECT_NE(html.find("全部满足"), std::string::npos);
+}
+
+// A year the code's method does not know is a usage error.
 TEST(Code2010Tool, WhatItDoesNotDoYet) {
     const std::string schedule = "N,M2,L,b,h,a_s,concrete,steel\n";
     const struct {
@@ -326,21 +389,11 @@ TEST(Code2010Tool, WhatItDoesNotDoYet) {
         std::string input;
         std::string err;
     } cases[] = {
-        {{"--code", "2010", "--check"},
-         schedule,
-         "--check does not yet work with --code 2010\nTry 'korvane-batch --help'.\n"},
-        {{"--sheet=s.html", "--code=2010"},
-         schedule,
-         "--sheet does not yet work with --code 2010\nTry 'korvane-batch --help'.\n"},
         {{"--code", "2002"},
          schedule,
          "--code takes 2010 for GB 50010-2010 (2015 edition); not '2002'\n"
          "Try 'korvane-batch --help'.\n"},
         {{"--code"}, schedule, "--code needs the year of a code\nTry 'korvane-batch --help'.\n"},
-        {{"--check"},
-         "combination,N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b\n",
-         "<stdin>:1: the checks and the sheet do not yet take a seismic combination: leave out "
-         "the column combination, or --check and --sheet\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.args, c.input);

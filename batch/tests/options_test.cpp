@@ -54,6 +54,14 @@ TEST(CommandLine, AnsweredWhereTheFirstAnswerStands) {
          "--bars takes diameters in mm separated by commas, such as 16,20,25; not ''"},
         {{"--bars", "16"}, "--bars is for the checks: give --check or --sheet with it"},
         {{"--bars", "16", "--sheet", "s.html"}, "run"},
+        {{"--check", "--bars", "12,11.99"},
+         "--bars takes main bars of at least 12 mm (GB 50010 9.3.1); not '11.99'"},
+        {{"--check", "--bars", "x,10"},
+         "--bars takes diameters in mm separated by commas, such as 16,20,25; not 'x,10'"},
+        {{"--check", "--bars", "12"}, "run"},
+        {{"--structure=other"}, "--structure is for the checks: give --check or --sheet with it"},
+        {{"--check", "--structure=frames"}, "--structure takes frame or other; not 'frames'"},
+        {{"--check", "--structure", "other"}, "run"},
         {{"--code", "2010"}, "run"},
         {{"--code"}, "--code needs the year of a code"},
         {{"--code=2011", "--help"},
@@ -62,8 +70,8 @@ TEST(CommandLine, AnsweredWhereTheFirstAnswerStands) {
         // What the options cannot do together is answered once they are all read.
         {{"--code=2010", "--check", "--jobs", "x"},
          "--jobs takes a whole number of threads from 1 to 256; not 'x'"},
-        {{"--check", "--code=2010"}, "--check does not yet work with --code 2010"},
-        {{"--sheet", "s.html", "--code", "2010"}, "--sheet does not yet work with --code 2010"},
+        {{"--check", "--code=2010"}, "run"},
+        {{"--sheet", "s.html", "--code", "2010", "--structure", "other"}, "run"},
         {{"--code", "2010", "--bars", "16"},
          "--bars is for the checks: give --check or --sheet with it"},
         // The results file and the worksheet of a workbook schedule.
@@ -88,7 +96,8 @@ TEST(CommandLine, AnsweredWhereTheFirstAnswerStands) {
 
 TEST(CommandLine, WhatARunIsGiven) {
     const CommandLine line = parseCommandLine(arguments(
-        {"--jobs=3", "--sheet", "--check", "--bars", "25,32", "--jobs", "1", "--", "--help"}));
+        {"--jobs=3", "--sheet", "--check", "--bars", "25,32", "--structure=other", "--jobs", "1",
+         "--", "--help"}));
     const auto* run = std::get_if<RunOptions>(&line);
     ASSERT_NE(run, nullptr);
     // A value given as an argument of its own is taken whatever it looks like.
@@ -96,6 +105,7 @@ TEST(CommandLine, WhatARunIsGiven) {
     EXPECT_EQ(run->sheet->text, "--check");
     EXPECT_FALSE(run->check);
     EXPECT_EQ(run->bars, (std::vector<double>{25, 32}));
+    EXPECT_EQ(run->structure, checks::Structure::Other);
     EXPECT_EQ(run->jobs, 1u);  // the last one given
     EXPECT_EQ(run->method, Method::Window);
     ASSERT_TRUE(run->schedule);
@@ -104,7 +114,8 @@ TEST(CommandLine, WhatARunIsGiven) {
     const CommandLine none = parseCommandLine({});
     const auto* plain = std::get_if<RunOptions>(&none);
     ASSERT_NE(plain, nullptr);
-    EXPECT_FALSE(plain->schedule || plain->sheet || plain->bars || plain->jobs || plain->check);
+    EXPECT_FALSE(plain->schedule || plain->sheet || plain->bars || plain->jobs || plain->check ||
+                 plain->structure);
     EXPECT_EQ(plain->method, Method::Window);
 
     const CommandLine code = parseCommandLine(arguments({"--code", "2010", "-"}));

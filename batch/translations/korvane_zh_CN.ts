@@ -40,14 +40,6 @@
         <translation>--code 取 %1；不能是 &apos;%2&apos;</translation>
     </message>
     <message>
-        <source>--check does not yet work with %1</source>
-        <translation>--check 暂不能与 %1 同用</translation>
-    </message>
-    <message>
-        <source>--sheet does not yet work with %1</source>
-        <translation>--sheet 暂不能与 %1 同用</translation>
-    </message>
-    <message>
         <source>unknown option &apos;%1&apos;</source>
         <translation>未知选项 &apos;%1&apos;</translation>
     </message>
@@ -78,10 +70,6 @@
     <message>
         <source>cannot write the results: %1</source>
         <translation>无法写出结果：%1</translation>
-    </message>
-    <message>
-        <source>the checks and the sheet do not yet take a seismic combination: leave out the column %1, or --check and --sheet</source>
-        <translation>验算和计算书暂不支持地震组合：请去掉 %1 列，或不用 --check 和 --sheet</translation>
     </message>
     <message>
         <source>the input is empty; the first row must be the header</source>
@@ -147,6 +135,30 @@
         <source>the header lacks the input column(s) %1; it needs each of %2 once; it has %3</source>
         <translation>表头缺少输入列 %1；%2 各需一次；表头现有 %3</translation>
     </message>
+    <message>
+        <source>frame or other</source>
+        <translation>frame 或 other</translation>
+    </message>
+    <message>
+        <source>the name of a column</source>
+        <translation>一个列名</translation>
+    </message>
+    <message>
+        <source>--bars takes main bars of at least %1 mm (GB 50010 9.3.1); not &apos;%2&apos;</source>
+        <translation>--bars 取的纵向受力钢筋直径不小于 %1 mm（GB 50010 第 9.3.1 条）；不能是 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--structure takes frame or other; not &apos;%1&apos;</source>
+        <translation>--structure 取 frame 或 other；不能是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>one --governing column at a time</source>
+        <translation>一次只能给一个 --governing 列</translation>
+    </message>
+    <message>
+        <source>--structure is for the checks: give --check or --sheet with it</source>
+        <translation>--structure 用于验算：请同时给出 --check 或 --sheet</translation>
+    </message>
 </context>
 <context>
     <name>csv</name>
@@ -182,58 +194,16 @@
         <translation>GB 50010-2010（2015 年版）</translation>
     </message>
     <message>
-        <source>add the code checks of each calculated row after fault:
-  {check columns}
-(minimum steel per face, one layer of bars along b, total steel ratio,
-axial compression ratio, out-of-plane and in-plane capacity; check is ok
-or the failures, for example &quot;rho 5.3% &gt; 5%&quot;). A column seismic_grade,
-empty or 1 to 4, sets the limit of the axial compression ratio.</source>
-        <translation>在 fault 之后加上每个算出的行的规范验算：
-  {check columns}
-（每侧最小配筋、沿 b 边一排钢筋、全部纵筋配筋率、轴压比、
-平面外与平面内承载力；check 为 ok 或不满足的各项，例如
-&quot;rho 5.3% &gt; 5%&quot;）。seismic_grade 列（空或 1 到 4）
-决定轴压比的限值。</translation>
-    </message>
-    <message>
         <source>also write the calculation sheet of every row, with the checks, as one
 HTML file SHEET (summary first, then a page a column)</source>
         <translation>同时把每一行的计算书连同验算写成一个 HTML 文件 SHEET
 （先是汇总，然后每根柱一页）</translation>
     </message>
     <message>
-        <source>the bar diameters to choose from, in mm, for example 16,20,25
-({standard bars} when not given)</source>
-        <translation>可选用的钢筋直径（mm），例如 16,20,25
-（不给时为 {standard bars}）</translation>
-    </message>
-    <message>
         <source>calculate on N threads (default: one a processor core available);
 the output is the same, row for row, as with --jobs 1</source>
         <translation>用 N 个线程计算（默认：每个可用的处理器核一个）；
 输出与 --jobs 1 逐行相同</translation>
-    </message>
-    <message>
-        <source>design by the code of YEAR in place of the window&apos;s method; YEAR is
-{code years}, whose schedule has the columns
-  {code 2010 inputs}
-(M1 may be left out, or a cell of it empty, for M1 = M2; M in place of M2
-and M1 for equal end moments; concrete {concrete grades}; steel
-{steel grades}).
-After the other columns the output holds
-  {code 2010 outputs}
-in N, mm and N/mm2 (second_order yes or no; case large, large-2as or
-small), then fault. Not yet with --check or --sheet.</source>
-        <translation>按 YEAR 年的规范设计，代替窗口的算法；YEAR 为
-{code years}，其柱表的列为
-  {code 2010 inputs}
-（M1 可以不给或留空，即 M1 = M2；两端弯矩相等时可用 M 代替
-M2 和 M1；混凝土 {concrete grades}；钢筋
-{steel grades}）。
-输出在其他列之后为
-  {code 2010 outputs}
-单位为 N、mm 和 N/mm2（second_order 为 yes 或 no；case 为
-large、large-2as 或 small），然后是 fault。暂不能与 --check 或 --sheet 同用。</translation>
     </message>
     <message>
         <source>show this help and exit</source>
@@ -263,19 +233,6 @@ large、large-2as 或 small），然后是 fault。暂不能与 --check 或 --sh
 </source>
         <translation>单位为 N、mm 和 N/mm2，然后是 case（large、large-nb 或 small）和 fault
 （空，或例如 &quot;division by zero at e0&quot;）。
-</translation>
-    </message>
-    <message>
-        <source>
-Exit status: 0 every row calculated (and, with --check or --sheet, every check passed);
-1 some rows faulted, failed a check or have a wrong seismic_grade (all rows are still
-written); 2 usage error, unreadable input, malformed CSV, or output or a sheet that cannot
-be written.
-</source>
-        <translation>
-退出状态：0 每一行都算出（用 --check 或 --sheet 时每项验算都满足）；
-1 有的行出错、验算不满足或 seismic_grade 有误（所有行仍都写出）；
-2 用法错误、输入无法读取、CSV 格式有误，或输出、计算书无法写入。
 </translation>
     </message>
     <message>
@@ -338,6 +295,88 @@ read with semicolons):
 FILE 可以是 Excel 工作簿（.xlsx），读其第一个工作表（见 --worksheet 和 --output）。
 第一行是表头，每个输入列恰好出现一次，顺序不限；列名前后可有空格，
 其后可在括号中写单位（&quot;N (kN)&quot;；有分号而没有逗号的表头按分号分隔）：
+</translation>
+    </message>
+    <message>
+        <source>add the code checks of each calculated row after fault:
+  {check columns}
+(minimum steel per face, one layer of bars along b, side bars, total steel
+ratio, axial compression ratio, out-of-plane and in-plane capacity; check
+is ok or the failures, for example &quot;rho 5.3% &gt; 5%&quot;). A column
+seismic_grade, empty or 1 to 4, sets the seismic minimum steel and the
+limit of the axial compression ratio; a column position, empty, middle,
+side or corner (corner and frame-supporting columns), sets the row of the
+seismic minimum.</source>
+        <translation>在 fault 之后加上每个算出的行的规范验算：
+  {check columns}
+（每侧最小配筋、沿 b 边一排钢筋、侧面钢筋、全部纵筋配筋率、
+轴压比、平面外与平面内承载力；check 为 ok 或不满足的各项，
+例如 &quot;rho 5.3% &gt; 5%&quot;）。seismic_grade 列（空或 1 到 4）
+决定抗震最小配筋和轴压比限值；position 列（空、middle、side
+或 corner，corner 用于角柱和框支柱）决定抗震最小配筋取哪一行。</translation>
+    </message>
+    <message>
+        <source>the bar diameters to choose from, in mm, at least 12, for example
+16,20,25 ({standard bars} when not given)</source>
+        <translation>可选用的钢筋直径（mm，不小于 12），例如 16,20,25
+（不给时为 {standard bars}）</translation>
+    </message>
+    <message>
+        <source>the structural system for the seismic checks: frame (a frame structure,
+the default) or other (frames of frame-shear wall, frame-core tube and
+tube-in-tube structures)</source>
+        <translation>抗震验算的结构体系：frame（框架结构，默认）或 other
+（框架-剪力墙、框架-核心筒和筒中筒结构中的框架）</translation>
+    </message>
+    <message>
+        <source>the rows with the same text in the carried column COLUMN (the column
+mark, say) are the load combinations of one column, anywhere in the
+schedule: one layer of bars, the lightest that passes every check of
+every combination, and one row a column, that of the governing
+combination, with the checks (--check is implied), then combinations
+(their count) and governing (its line). A fault of one combination
+faults its column&apos;s row, naming the line. The sheet has a page a
+column, with all its combinations.</source>
+        <translation>COLUMN 列（如柱号）文字相同的行是同一根柱的各个荷载组合，
+可以在柱表中任何位置：取满足所有组合各项验算的最轻的一排钢筋，
+每根柱输出一行，即控制组合的那一行，连同验算（隐含 --check），
+然后是 combinations（组合数）和 governing（其行号）。
+一个组合出错则该柱的行出错，并写明行号。计算书每根柱一页，
+含其全部组合。</translation>
+    </message>
+    <message>
+        <source>design by the code of YEAR in place of the window&apos;s method; YEAR is
+{code years}, whose schedule has the columns
+  {code 2010 inputs}
+(M1 may be left out, or a cell of it empty, for M1 = M2; M in place of M2
+and M1 for equal end moments; concrete {concrete grades}; steel
+{steel grades}).
+After the other columns the output holds
+  {code 2010 outputs}
+in N, mm and N/mm2 (second_order yes or no; case large, large-2as or
+small), then fault, and with --check the check columns.</source>
+        <translation>按 YEAR 年的规范设计，代替窗口的算法；YEAR 为
+{code years}，其柱表的列为
+  {code 2010 inputs}
+（M1 可以不给或留空，即 M1 = M2；两端弯矩相等时可用 M 代替
+M2 和 M1；混凝土 {concrete grades}；钢筋
+{steel grades}）。
+输出在其他列之后为
+  {code 2010 outputs}
+单位为 N、mm 和 N/mm2（second_order 为 yes 或 no；case 为
+large、large-2as 或 small），然后是 fault，用 --check 时还有验算列。</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 every row calculated (and, with --check or --sheet, every check passed);
+1 some rows faulted, failed a check or have a wrong seismic_grade or position (all rows
+are still written); 2 usage error, unreadable input, malformed CSV, or output or a sheet
+that cannot be written.
+</source>
+        <translation>
+退出状态：0 每一行都算出（用 --check 或 --sheet 时每项验算都满足）；
+1 有的行出错、验算不满足或 seismic_grade、position 有误（所有行仍都写出）；
+2 用法错误、输入无法读取、CSV 格式有误，或输出、计算书无法写入。
 </translation>
     </message>
 </context>

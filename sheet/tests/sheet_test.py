@@ -97,6 +97,12 @@ class Sheet(html.parser.HTMLParser):
             self.texts.append((data, self.stack[-1] if self.stack else ""))
 
 
+def figures_of(text):
+    """The figures of a check text, less those of its notes in brackets (the grade, a clause)."""
+    text = re.sub(r"\([^)]*\)|（[^）]*）", "", text)
+    return re.findall(r"\d+(?:\.\d+)?", text)
+
+
 def schedule_with_edges(sample):
     """The sample, with a seismic grade column, and rows for grades, markup in a label, a label
     that is not UTF-8, a fault and a section with no layer of bars that fits."""
@@ -181,15 +187,32 @@ def parse_test(tool, sample):
     check(len(summary) == len(results), f"{len(summary)} summary rows for {len(results)} rows")
     for i, (row, cells) in enumerate(zip(results, summary)):
         label = f"row {i + 1} ({row['column']})"
+        verdict, words = cells["verdict"]
         if row["fault"]:
-            check(cells["verdict"] == ("ng", "计算中断：" + row["fault"]),
+            # A calculation's fault in Chinese: "division by zero at e0" reads "计算中断：e0 处除以零";
+            # a cell the tool refused as the results file says it ("line 12: N is empty").
+            if row["fault"].startswith("line "):
+                expected = "计算中断：" + row["fault"]
+            else:
+                expected = "计算中断：" + row["fault"].rsplit(" at ", 1)[-1] + " 处"
+            check(verdict == "ng" and words.startswith(expected),
                   f"{label}: summary {cells['verdict']}")
             continue
         check(cells["As"] == row["As"], f"{label}: As {cells['As']} against {row['As']}")
         bars = f"{row['bar_count']}Φ{row['bar_diameter']}" if row["bar_count"] else ""
         check(cells["bars"] == bars, f"{label}: bars {cells['bars']!r} against {bars!r}")
-        expected = ("ok", "ok") if row["check"] == "ok" else ("ng", row["check"])
-        check(cells["verdict"] == expected, f"{label}: {cells['verdict']} against {expected}")
+        # The sheet says in Chinese what the results file says in English, with the same
+        # figures, failure for failure.
+        if row["check"] == "ok":
+            check(cells["verdict"] == ("ok", "全部满足"), f"{label}: {cells['verdict']}")
+            continue
+        check(verdict == "ng", f"{label}: {cells['verdict']} against {row['check']}")
+        if row["check"].startswith("seismic_grade"):
+            check(words == "抗震等级应为 1 至 4 或空", f"{label}: {words}")
+            continue
+        check(len(words.split("；")) == len(row["check"].split("; ")) and
+              figures_of(words) == figures_of(row["check"]),
+              f"{label}: {words!r} against {row['check']!r}")
 
     # The labels as they were, markup escaped, and a GBK label in a UTF-8 schedule read as GBK.
     marks = [cells["mark"] for cells in summary]
