@@ -69,7 +69,7 @@ constexpr OptionInfo kOptions[] = {
                   "limit of the axial compression ratio; a column position, empty, middle,\n"
                   "side or corner (corner and frame-supporting columns), sets the row of the\n"
                   "seismic minimum.")},
-    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", KORVANE_TEXT("batch", "a file name"),
+    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", kFileName,
      KORVANE_TEXT("help",
                   "also write the calculation sheet of every row, with the checks, as one\n"
                   "HTML file SHEET (summary first, then a page a column)")},
@@ -117,11 +117,11 @@ constexpr OptionInfo kOptions[] = {
                   "  {code 2010 outputs}\n"
                   "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
                   "small), then fault, and with --check the check columns.")},
-    {Option::Output, "--output", "FILE", std::nullopt, KORVANE_TEXT("batch", "a file name"),
+    {Option::Output, "--output", "FILE", std::nullopt, kFileName,
      KORVANE_TEXT("help",
                   "write the results to FILE, as an Excel workbook when FILE ends in .xlsx\n"
                   "(units under the header, faults and failed checks filled), else as CSV")},
-    {Option::Output, "-o", "FILE", std::nullopt, KORVANE_TEXT("batch", "a file name"),
+    {Option::Output, "-o", "FILE", std::nullopt, kFileName,
      KORVANE_TEXT("help", "the same as --output FILE")},
     {Option::Worksheet, "--worksheet", "NAME", std::nullopt,
      KORVANE_TEXT("batch", "a worksheet name"),
