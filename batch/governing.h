@@ -73,6 +73,9 @@ class CombinationRows {
 // the order they are written.
 struct ColumnPages {
     sheet::SheetWriter* sheet;
+    // Whether each row ends in its verdict in Chinese, the text of its column's line of the
+    // sheet's summary (ScheduleOptions::chineseVerdicts).
+    bool verdicts = false;
     std::uint64_t written = 0;
 
     std::uint64_t next() { return ++written; }

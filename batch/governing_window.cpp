@@ -7,7 +7,7 @@
 
 #include "cell_reading.h"
 #include "check_text.h"
-#include "check_texts.h"
+#include "check_texts_zh.h"
 #include "column_of.h"
 #include "fault.h"
 #include "schedule_text.h"
@@ -24,7 +24,7 @@ class WindowCombinations : public CombinationRows {
   public:
     WindowCombinations(const WindowLayout& layout, const ScheduleOptions& options)
         : m_layout(layout),
-          m_pages{options.sheet},
+          m_pages{options.sheet, options.check && options.chineseVerdicts},
           m_strict(!options.lenient),
           m_cells(layout.encoding) {}
 
@@ -57,6 +57,8 @@ class WindowCombinations : public CombinationRows {
         std::optional<std::optional<double>> gammaRE;
         if (seismicColumn()) gammaRE = m_gammaRE;
         m_writer.write(out, m_record, outcome, checks, gammaRE, extra);
+        if (m_pages.verdicts) writeChineseVerdict(out, &checks, std::nullopt, {});
+        out.endRow();
         if (m_negativeM) m_record.M = -m_record.M;
         if (m_pages.sheet)
             m_pages.sheet->row({m_pages.next(),
@@ -80,18 +82,34 @@ class WindowCombinations : public CombinationRows {
         for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
         if (seismicColumn()) out.plainField({});
         for (const std::string_view text : extra) out.plainField(text);
+        if (!m_pages.sheet && !m_pages.verdicts) {
+            out.endRow();
+            return;
+        }
+        const Calculated calculated = calculateRow(fields, line);
+        const std::string text = faultInChinese(calculated, fields, line, sheetFault);
+        if (m_pages.verdicts) writeChineseVerdict(out, nullptr, std::nullopt, text);
         out.endRow();
-        if (m_pages.sheet) sheetFaulted(fields, line, sheetFault);
+        if (m_pages.sheet)
+            m_pages.sheet->row({m_pages.next(), m_shown.fields(fields, m_layout.encoding),
+                                m_shown.texts(m_texts, m_layout.inputField), m_record,
+                                calculated.outcome, nullptr, std::nullopt, text});
     }
 
   private:
     bool seismicColumn() const { return m_layout.combinationField != kUnset; }
 
-    // A faulted column's page, which names the line: its row's own refusal, fault or wrong label,
-    // or else `sheetFault`.
-    void sheetFaulted(const std::vector<std::string_view>& fields, std::int64_t line,
-                      std::string_view sheetFault) {
-        const Calculated calculated = calculateRow(fields, line);
+    // The refusal of a row's cells, if any, or the outcome of its calculation.
+    struct Calculated {
+        std::optional<std::string> refused;
+        CalcOutcome outcome;
+    };
+
+    // A faulted column's fault as its page and its verdict give it, which names the line: its
+    // row's own refusal, fault or wrong label, or else `sheetFault`.
+    std::string faultInChinese(const Calculated& calculated,
+                               const std::vector<std::string_view>& fields, std::int64_t line,
+                               std::string_view sheetFault) {
         const CalcOutcome& outcome = calculated.outcome;
         checks::RowLabels labels;
         std::optional<checks::WrongLabel> wrong;
@@ -101,20 +119,13 @@ class WindowCombinations : public CombinationRows {
         if (calculated.refused)
             text = displayText(*calculated.refused, m_layout.encoding);
         else if (outcome.fault)
-            text = onLineInChinese(line, sheet::describeInChinese(*outcome.fault));
+            text = onLineInChinese(line, describeInChinese(*outcome.fault));
         else if (wrong)
-            text = onLineInChinese(line, sheet::wrongLabelInChinese(*wrong));
-        m_pages.sheet->row({m_pages.next(), m_shown.fields(fields, m_layout.encoding),
-                            m_shown.texts(m_texts, m_layout.inputField), m_record, outcome, nullptr,
-                            std::nullopt, text});
+            text = onLineInChinese(line, checks::wrongLabelInChinese(*wrong));
+        return text;
     }
 
-    // A row read as the run reads its cells, then calculated, into the members; the refusal of
-    // its cells, if any, or the outcome of its calculation.
-    struct Calculated {
-        std::optional<std::string> refused;
-        CalcOutcome outcome;
-    };
+    // A row read as the run reads its cells, then calculated, into the members.
     Calculated calculateRow(const std::vector<std::string_view>& fields, std::int64_t line) {
         m_negativeM = false;
         m_gammaRE.reset();

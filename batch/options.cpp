@@ -27,6 +27,8 @@ namespace {
 enum class Option {
     Check,
     Sheet,
+    Title,
+    Project,
     Bars,
     Structure,
     Governing,
@@ -73,6 +75,12 @@ constexpr OptionInfo kOptions[] = {
      KORVANE_TEXT("help",
                   "also write the calculation sheet of every row, with the checks, as one\n"
                   "HTML file SHEET (summary first, then a page a column)")},
+    {Option::Title, "--title", "TEXT", "TEXT", KORVANE_TEXT("batch", "a text"),
+     KORVANE_TEXT("help",
+                  "the title of the sheet, in a title block on its summary page with the\n"
+                  "project and the fields to sign (design, checking, approval, date)")},
+    {Option::Project, "--project", "TEXT", "TEXT", KORVANE_TEXT("batch", "a text"),
+     KORVANE_TEXT("help", "the project's name in the sheet's title block")},
     {Option::Bars, "--bars", "LIST", "LIST", KORVANE_TEXT("batch", "a list of diameters"),
      KORVANE_TEXT("help",
                   "the bar diameters to choose from, in mm, at least 12, for example\n"
@@ -248,6 +256,17 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             if (!value || value->text.empty()) return missingValue(*given.info);
             run.sheet = *value;
             return std::nullopt;
+        case Option::Title:
+        case Option::Project: {
+            std::optional<std::string>& text =
+                given.info->option == Option::Title ? run.title : run.project;
+            if (text)
+                return UsageError{say(Message(KORVANE_TEXT("batch", "one %1 at a time"),
+                                              {std::string(given.info->name)}))};
+            if (!value) return missingValue(*given.info);
+            text = value->text;
+            return std::nullopt;
+        }
         case Option::Bars: {
             if (!value) return missingValue(*given.info);
             auto bars = readBars(value->text);
@@ -313,6 +332,10 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
         return UsageError{say(
             KORVANE_TEXT("batch", "--bars is for the checks: give --check or --sheet with it"))};
+    for (const auto& [given, name] : {std::pair{run.title.has_value(), "--title"},
+                                      std::pair{run.project.has_value(), "--project"}})
+        if (given && !run.sheet)
+            return UsageError{std::string(name) + " is for the sheet: give --sheet with it"};
     if (run.structure && !run.check && !run.sheet)
         return UsageError{say(KORVANE_TEXT(
             "batch", "--structure is for the checks: give --check or --sheet with it"))};

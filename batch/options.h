@@ -24,6 +24,8 @@ struct RunOptions {
     Method method = Method::Window;           // the design method of every row
     std::optional<sys::Argument> schedule;    // none, or "-", for standard input
     std::optional<sys::Argument> sheet;       // the calculation sheet to write, if any
+    std::optional<std::string> title;         // the sheet's title block: its title, UTF-8
+    std::optional<std::string> project;       // and its project
     bool check = false;                       // the check columns after the fault
     bool lenient = false;                     // the cells read as the window reads its boxes
     std::optional<std::vector<double>> bars;  // the bar diameters, mm, when given

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "check_text.h"
+#include "check_texts_zh.h"
 #include "grades.h"
 #include "number_text.h"
 #include "schedule.h"
@@ -92,6 +93,11 @@ void writeWrongLabelCells(csv::Writer& out, checks::WrongLabel label) {
 
 void writeEmptyCheckCells(csv::Writer& out) {
     for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
+}
+
+void writeChineseVerdict(csv::Writer& out, const checks::ColumnChecks* checks,
+                         std::optional<checks::WrongLabel> wrongLabel, std::string_view fault) {
+    out.field(checks::verdictInChinese(checks, wrongLabel, fault));
 }
 
 }  // namespace korvane::batch

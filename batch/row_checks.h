@@ -49,4 +49,9 @@ void writeCheckCells(csv::Writer& out, const checks::ColumnChecks& checks);
 void writeWrongLabelCells(csv::Writer& out, checks::WrongLabel label);
 void writeEmptyCheckCells(csv::Writer& out);
 
+// A row's verdict in Chinese as its last field, kChineseCheckColumn: for a faulted row its
+// `fault` in Chinese where the sheet gives it so, else its checks or its wrong label.
+void writeChineseVerdict(csv::Writer& out, const checks::ColumnChecks* checks,
+                         std::optional<checks::WrongLabel> wrongLabel, std::string_view fault);
+
 }  // namespace korvane::batch

@@ -106,8 +106,8 @@ Result<Output> openOutput(const std::optional<sys::Argument>& path, const Input&
 
 // The sheet, when one is asked for, is created before any row is read, so that a name that cannot
 // be written stops the run before it starts. None asked for gives no writer.
-Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argument>& path,
-                                                 const Input& input) {
+Result<std::unique_ptr<SheetWriter>> createSheet(const RunOptions& run, const Input& input) {
+    const std::optional<sys::Argument>& path = run.sheet;
     if (!path) return std::unique_ptr<SheetWriter>();
     // Creating the sheet empties its file: never the schedule about to be read.
     if (sys::namesFileOf(*path, input.fd))
@@ -116,14 +116,23 @@ Result<std::unique_ptr<SheetWriter>> createSheet(const std::optional<sys::Argume
                                                 "another file for the sheet"),
                                    {path->text, input.name}))};
     try {
-        return std::make_unique<SheetWriter>(*path);
+        return std::make_unique<SheetWriter>(*path, TitleBlock{run.title, run.project});
     } catch (const SheetError& e) {
         return Failure{say(Message(kCannotWriteSheet, {e.what()}))};
     }
 }
 
-ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, SheetWriter* sheet) {
+ScheduleOptions scheduleOptions(const RunOptions& run, const Input& input, SheetWriter* sheet,
+                                WorkbookResults* workbook) {
     ScheduleOptions options;
+    // A workbook of the results takes the rows' verdicts in Chinese and shows the schedule's
+    // texts in UTF-8.
+    if (workbook) {
+        options.chineseVerdicts = true;
+        options.encodingFound = [workbook](TextEncoding encoding) {
+            workbook->setEncoding(encoding);
+        };
+    }
     options.method = run.method;
     options.check = run.check;
     options.lenient = run.lenient;
@@ -224,10 +233,11 @@ int runBatch(const RunOptions& run) {
     if (!input.ok()) return failWith(input.message());
     Result<Output> output = openOutput(run.output, *input);
     if (!output.ok()) return failWith(output.message());
-    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run.sheet, *input);
+    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run, *input);
     if (!sheet.ok()) return failWith(sheet.message());
 
-    const ScheduleOptions options = scheduleOptions(run, *input, sheet->get());
+    const ScheduleOptions options =
+        scheduleOptions(run, *input, sheet->get(), output->workbook.get());
     // The source stays until the tool ends: a thread that reads ahead may still be waiting on it
     // when the rows stop early.
     FdSource file(input->fd);

@@ -182,14 +182,13 @@ WindowLayout readHeader(const ScheduleHeader& header) {
 
 // A row whose cells do not all hold numbers, or whose N is not a compression, after its carried
 // fields: the record's fields and the case empty, the fault, and the other columns empty. The
-// fault quotes a cell, so it goes through the writer's quoting.
+// fault quotes a cell, so it goes through the writer's quoting. The caller ends the row.
 void writeRefused(csv::Writer& out, std::string_view fault, bool check, bool combinations) {
     for (std::size_t i = 0; i <= kFields.size(); ++i) out.plainField({});
     out.field(fault);
     if (check)
         for (std::size_t i = 0; i < std::size(kCheckColumns); ++i) out.plainField({});
     if (combinations) out.plainField({});
-    out.endRow();
 }
 
 // A seismic row's γRE after its other columns, when the schedule has combinations.
@@ -236,6 +235,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
     std::vector<NumberCache>& checkNumbers = m_checkCaches.numbers;
     const bool checking = options.check || options.sheet;
     const bool combinations = layout.combinationField != kUnset;
+    const bool verdicts = options.check && options.chineseVerdicts;
     InputTexts texts;
     const std::size_t room =
         kRowRoom + (options.check ? kCheckRoom : 0) + (combinations ? 1 + kDoubleTextMax : 0);
@@ -255,12 +255,16 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                     m_cells.read(fields, layout.inputField, in.line(), texts, negativeM)) {
                 writeCarried(out, fields, layout.carried);
                 writeRefused(out, *refused, options.check, combinations);
+                const std::string shownFault = verdicts || options.sheet
+                                                   ? displayText(*refused, layout.encoding)
+                                                   : std::string();
+                if (verdicts) writeChineseVerdict(out, nullptr, std::nullopt, shownFault);
+                out.endRow();
                 ++result.faulted;
                 if (options.sheet) {
                     rowChecks.reset();
                     for (std::size_t input = 0; input < kInputCount; ++input)
                         texts[input] = fields[layout.inputField[input]];
-                    const std::string shownFault = displayText(*refused, layout.encoding);
                     const auto& shownFields = m_shown.fields(fields, layout.encoding);
                     options.sheet->row({result.rows + 1, shownFields,
                                         m_shown.texts(texts, layout.inputField), m_blank,
@@ -304,7 +308,14 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
             if (negativeM) record.M = -record.M;
         }
         if (combinations) writeGammaRE(tail, gammaRE);
-        out.finishRow(tail.finish());
+        if (verdicts) {
+            out.continueRow(tail.at());
+            writeChineseVerdict(out, rowChecks ? &*rowChecks : nullptr, wrongLabel,
+                                outcome.fault ? describeInChinese(*outcome.fault) : "");
+            out.endRow();
+        } else {
+            out.finishRow(tail.finish());
+        }
         if (options.sheet) {
             const auto& shownFields = m_shown.fields(fields, layout.encoding);
             options.sheet->row({result.rows + 1, shownFields,
@@ -351,7 +362,7 @@ void CheckedRowWriter::write(csv::Writer& out, const ColumnDesign& record,
         tail.separate();
         tail.text(text);
     }
-    out.finishRow(tail.finish());
+    out.continueRow(tail.at());
 }
 
 std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& header,
@@ -380,6 +391,7 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& 
         out.plainField(kCombinationsColumn);
         out.plainField(kGoverningColumn);
     }
+    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
     out.endRow();
     return layout;
 }
@@ -404,6 +416,7 @@ std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer
     const std::string_view ahead = in.buffered().substr(0, csv::Reader::kFirstBytes - firstBytes);
     const ScheduleHeader header(fields, in.line(), schedulesEncoding(fields, ahead),
                                 in.separator());
+    if (options.encodingFound) options.encodingFound(header.encoding);
     if (options.method == Method::Code2010) return startCode2010Schedule(header, out, options);
     return startWindowSchedule(header, out, options);
 }

@@ -15,6 +15,7 @@
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "method.h"
+#include "schedule_text.h"
 
 namespace korvane::sheet {
 class SheetWriter;
@@ -33,10 +34,16 @@ inline constexpr std::string_view kFaultColumn = "fault";
 inline constexpr std::string_view kSeismicGradeColumn = "seismic_grade";
 inline constexpr std::string_view kPositionColumn = "position";
 
-// The check columns that follow the fault column.
+// The check columns that follow the fault column, the check text last.
+inline constexpr std::string_view kCheckColumn = "check";
 inline constexpr std::string_view kCheckColumns[] = {
     "As_min", "As_req", "governs", "bar_count", "bar_diameter", "As_provided",    "side_bars",
-    "rho",    "mu_N",   "phi",     "Nu",        "capacity_ratio", "check"};
+    "rho",    "mu_N",   "phi",     "Nu",        "capacity_ratio", kCheckColumn};
+
+// The column of a row's verdict in Chinese, as the sheet gives it, for a workbook of the results:
+// the last field of each row when asked for (ScheduleOptions::chineseVerdicts), which a CSV of
+// the results never has.
+inline constexpr std::string_view kChineseCheckColumn = "check_zh";
 
 // What a wrong seismic grade or position writes in its row's check column.
 inline constexpr std::string_view kWrongGrade = checks::kWrongGradeText;
@@ -56,6 +63,11 @@ struct ScheduleOptions {
     // strictly (cell_reading.h): every row calculated, blank ones too, without the tool's own
     // checks of N and M.
     bool lenient = false;
+    // With the checks, each row ends in its verdict in Chinese, kChineseCheckColumn, for a
+    // workbook of the results to place after the check column.
+    bool chineseVerdicts = false;
+    // Told the schedule's encoding once it is judged, before the output's header is written.
+    std::function<void(TextEncoding)> encodingFound;
 };
 
 struct ScheduleResult {

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "cell_reading.h"
-#include "check_texts.h"
+#include "check_texts_zh.h"
 #include "column_of.h"
 #include "governing.h"
 #include "grades.h"
@@ -173,6 +173,7 @@ class Code2010Rows : public RowLoop {
         : m_layout(layout),
           m_options(options),
           m_lenient(options.lenient),
+          m_verdicts(options.check && options.chineseVerdicts),
           m_cells(layout.encoding, kInputCount2010),
           m_checker(options.checkOptions) {}
 
@@ -191,6 +192,9 @@ class Code2010Rows : public RowLoop {
                 ++result.faulted;
                 if (m_options.check) writeEmptyCheckCells(out);
                 if (combinations) out.plainField({});
+                if (m_verdicts)
+                    writeChineseVerdict(out, nullptr, std::nullopt,
+                                        displayText(refused, m_layout.encoding));
                 out.endRow();
                 if (m_options.sheet)
                     m_options.sheet->row2010({result.rows + 1, m_fields, column,
@@ -230,6 +234,10 @@ class Code2010Rows : public RowLoop {
                 else
                     out.plainField({});
             }
+            if (m_verdicts)
+                writeChineseVerdict(
+                    out, m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel,
+                    design ? "" : code2010::describeInChinese(std::get<code2010::Fault>(outcome)));
             out.endRow();
             if (m_options.sheet)
                 m_options.sheet->row2010({result.rows + 1, m_fields, column, outcome,
@@ -242,6 +250,7 @@ class Code2010Rows : public RowLoop {
     const Code2010Layout& m_layout;
     const ScheduleOptions& m_options;
     bool m_lenient;
+    bool m_verdicts;
     RowCells m_cells;
     std::vector<std::string_view> m_fields;
     checks::Checker m_checker;
@@ -253,7 +262,7 @@ class Code2010Combinations : public CombinationRows {
   public:
     Code2010Combinations(const Code2010Layout& layout, const ScheduleOptions& options)
         : m_layout(layout),
-          m_pages{options.sheet},
+          m_pages{options.sheet, options.check && options.chineseVerdicts},
           m_lenient(options.lenient),
           m_cells(layout.encoding, kInputCount2010) {}
 
@@ -289,6 +298,7 @@ class Code2010Combinations : public CombinationRows {
                 out.plainField({});
         }
         for (const std::string_view text : extra) out.plainField(text);
+        if (m_pages.verdicts) writeChineseVerdict(out, &checks, std::nullopt, {});
         out.endRow();
         if (m_pages.sheet)
             m_pages.sheet->row2010({m_pages.next(), fields, m_column,
@@ -303,8 +313,10 @@ class Code2010Combinations : public CombinationRows {
         writeEmptyCheckCells(out);
         if (seismicColumn()) out.plainField({});
         for (const std::string_view text : extra) out.plainField(text);
-        out.endRow();
-        if (!m_pages.sheet) return;
+        if (!m_pages.sheet && !m_pages.verdicts) {
+            out.endRow();
+            return;
+        }
         designRow(fields);
         std::string text(sheetFault);
         checks::RowLabels labels;
@@ -317,9 +329,12 @@ class Code2010Combinations : public CombinationRows {
             text = onLineInChinese(
                 line, code2010::describeInChinese(std::get<code2010::Fault>(m_outcome)));
         else if (wrong)
-            text = onLineInChinese(line, sheet::wrongLabelInChinese(*wrong));
-        m_pages.sheet->row2010({m_pages.next(), fields, m_column,
-                          m_outcome, nullptr, std::nullopt, text});
+            text = onLineInChinese(line, checks::wrongLabelInChinese(*wrong));
+        if (m_pages.verdicts) writeChineseVerdict(out, nullptr, std::nullopt, text);
+        out.endRow();
+        if (m_pages.sheet)
+            m_pages.sheet->row2010({m_pages.next(), fields, m_column, m_outcome, nullptr,
+                                    std::nullopt, text});
     }
 
   private:
@@ -374,6 +389,7 @@ std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader
         out.plainField(kCombinationsColumn);
         out.plainField(kGoverningColumn);
     }
+    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
     out.endRow();
     return layout;
 }

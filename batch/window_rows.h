@@ -34,7 +34,8 @@ struct WindowLayout : ScheduleLayout {
 
 // A checked row of the window's method after its carried fields, as --check writes it: the
 // record's fields, the case, the empty fault and the check columns, then γRE when the schedule
-// has combinations, then the fields of `extra`. The number caches are its own.
+// has combinations, then the fields of `extra`, the row left open for the caller to end. The
+// number caches are its own.
 class CheckedRowWriter {
   public:
     CheckedRowWriter();

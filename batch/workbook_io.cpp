@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <span>
 
+#include "check_text.h"
 #include "fd_streams.h"
+#include "schedule.h"
 #include "workbook_writer.h"
 #include "worksheet_reader.h"
 #include "zip_archive.h"
@@ -36,23 +38,11 @@ constexpr ColumnUnit kUnits[] = {
     {"As_min", kArea}, {"As_req", kArea}, {"As_provided", kArea}, {"bar_diameter", kLength},
 };
 constexpr std::string_view kFirstOwnColumn = "N";
-constexpr std::string_view kFaultColumn = "fault";
-constexpr std::string_view kCheckColumn = "check";
-constexpr std::string_view kCheckPassed = "ok";
-// The column of the Chinese check texts, after the check column.
-constexpr std::string_view kChineseCheckColumn = "check_zh";
 
 std::string_view unitOf(std::string_view name) {
     for (const ColumnUnit& entry : kUnits)
         if (entry.name == name) return entry.unit;
     return {};
-}
-
-// The Chinese text of a check cell. The checks are to give their texts in Chinese themselves
-// (checks/); until they do, this is where those texts come in, and the English text stands for
-// them.
-std::string chineseCheckText(std::string_view checkCell) {
-    return std::string(checkCell);
 }
 
 std::optional<std::size_t> indexOf(const std::vector<std::string_view>& header,
@@ -167,36 +157,52 @@ void WorkbookResults::takeRecords(std::size_t end) {
 }
 
 void WorkbookResults::startWorkbook(const std::vector<std::string_view>& header) {
-    std::vector<xlsx::Column> columns;
     const std::optional<std::size_t> firstOwn = indexOf(header, kFirstOwnColumn);
-    for (std::size_t i = 0; i < header.size(); ++i) {
+    // The tool's own columns, after the carried ones, which may have any name.
+    const auto ownColumn = [&](std::string_view name) -> std::optional<std::size_t> {
+        const auto from = header.begin() + static_cast<std::ptrdiff_t>(firstOwn.value_or(0));
+        const auto found = std::find(from, header.end(), name);
+        if (found == header.end()) return std::nullopt;
+        return static_cast<std::size_t>(found - header.begin());
+    };
+    m_fault = ownColumn(kFaultColumn);
+    m_check = ownColumn(kCheckColumn);
+    m_verdict = m_check ? ownColumn(kChineseCheckColumn) : std::nullopt;
+    std::vector<xlsx::Column> columns;
+    const std::vector<std::string_view>& shown = cellsOf(header);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
         const bool own = firstOwn && i >= *firstOwn;
-        columns.push_back({std::string(header[i]), std::string(own ? unitOf(header[i]) : "")});
-        if (own && header[i] == kCheckColumn)
-            columns.push_back({std::string(kChineseCheckColumn), ""});
+        columns.push_back({std::string(shown[i]), std::string(own ? unitOf(shown[i]) : "")});
     }
-    m_fault = indexOf(header, kFaultColumn);
-    if (m_fault && firstOwn && *m_fault < *firstOwn) m_fault.reset();
-    m_check = indexOf(header, kCheckColumn);
-    if (m_check && firstOwn && *m_check < *firstOwn) m_check.reset();
     auto created = xlsx::WorkbookWriter::create(std::move(columns));
     if (auto* error = std::get_if<xlsx::Error>(&created)) throw OutputError(error->message);
     m_writer = std::move(std::get<std::unique_ptr<xlsx::WorkbookWriter>>(created));
 }
 
+const std::vector<std::string_view>& WorkbookResults::cellsOf(
+    const std::vector<std::string_view>& fields) {
+    // The verdict, in UTF-8 already, leaves its place at the end for the one after the check.
+    m_cells.assign(fields.begin(), fields.end());
+    if (m_verdict && *m_verdict < m_cells.size())
+        m_cells.erase(m_cells.begin() + static_cast<std::ptrdiff_t>(*m_verdict));
+    const std::vector<std::string_view>& shown = m_shown.fields(m_cells, m_encoding);
+    if (&shown != &m_cells) m_cells = shown;
+    if (m_verdict && *m_verdict < fields.size())
+        m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(*m_check) + 1,
+                       fields[*m_verdict]);
+    return m_cells;
+}
+
 void WorkbookResults::addRow(const std::vector<std::string_view>& fields) {
-    std::vector<std::string_view> cells(fields.begin(), fields.end());
+    const std::vector<std::string_view>& cells = cellsOf(fields);
     std::vector<xlsx::MarkedCell> marks;
-    std::string chinese;
     if (m_fault && *m_fault < fields.size() && !fields[*m_fault].empty())
         marks.push_back({*m_fault, xlsx::Mark::kFault});
     if (m_check && *m_check < fields.size()) {
         const std::string_view check = fields[*m_check];
-        chinese = chineseCheckText(check);
-        cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(*m_check) + 1, chinese);
-        if (!check.empty() && check != kCheckPassed) {
+        if (!check.empty() && check != checks::kAllPassedText) {
             marks.push_back({*m_check, xlsx::Mark::kFailedCheck});
-            marks.push_back({*m_check + 1, xlsx::Mark::kFailedCheck});
+            if (m_verdict) marks.push_back({*m_check + 1, xlsx::Mark::kFailedCheck});
         }
     }
     if (auto error = m_writer->addRow(cells, marks)) throw OutputError(error->message);

@@ -14,6 +14,7 @@
 
 #include "csv_reader.h"
 #include "csv_writer.h"
+#include "schedule_text.h"
 #include "system_io.h"
 
 namespace korvane::xlsx {
@@ -56,13 +57,16 @@ class MemorySource : public csv::ByteSource {
 
 // The results' CSV turned into a workbook of one worksheet, record by record as the bytes come:
 // the header with the units under it, frozen; numbers as numeric cells; a fault and a failed check
-// filled; with a check column, its text in Chinese in a column check_zh after it. A cell that a
-// worksheet cannot hold throws OutputError.
+// filled; the texts in UTF-8, whatever the schedule's encoding. The rows' verdicts in Chinese,
+// which the results end in when asked for (kChineseCheckColumn), go after the check column. A
+// cell that a worksheet cannot hold throws OutputError.
 class WorkbookResults : public csv::ByteSink {
   public:
     WorkbookResults();
     ~WorkbookResults() override;
     void write(const char* bytes, std::size_t size) override;
+    // The encoding of the schedule whose texts the results carry; UTF-8 until told.
+    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
 
     // The workbook, completed, into the file `fd`; throws OutputError.
     void finish(int fd);
@@ -71,12 +75,18 @@ class WorkbookResults : public csv::ByteSink {
     void takeRecords(std::size_t end);
     void startWorkbook(const std::vector<std::string_view>& header);
     void addRow(const std::vector<std::string_view>& fields);
+    // A record's cells in the worksheet's order and in UTF-8; valid until the next call.
+    const std::vector<std::string_view>& cellsOf(const std::vector<std::string_view>& fields);
 
     std::string m_pending;
     std::int64_t m_line = 1;
     std::unique_ptr<xlsx::WorkbookWriter> m_writer;
     std::optional<std::size_t> m_fault;
     std::optional<std::size_t> m_check;
+    std::optional<std::size_t> m_verdict;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    ShownRow m_shown;
+    std::vector<std::string_view> m_cells;
 };
 
 }  // namespace korvane::batch

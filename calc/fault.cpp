@@ -48,4 +48,18 @@ std::string describe(const CalcFault& fault) {
     return text;
 }
 
+std::string describeInChinese(const CalcFault& fault) {
+    std::string text(quantityName(fault.quantity));
+    text += " 处";
+    switch (fault.kind) {
+        case FaultKind::InvalidOperation:
+            return text + "出现无效运算";
+        case FaultKind::DivisionByZero:
+            return text + "除以零";
+        case FaultKind::Overflow:
+            return text + "溢出";
+    }
+    return text + "出错";
+}
+
 }  // namespace korvane

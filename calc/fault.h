@@ -71,5 +71,6 @@ std::string_view kindName(FaultKind kind);           // "overflow", "division by
 std::string_view quantityName(Quantity quantity);    // the record field: "e0", "zeta", "As", ...
 std::string_view quantitySymbol(Quantity quantity);  // UTF-8, as the report writes it: "ζ"
 std::string describe(const CalcFault& fault);        // "division by zero at e0"
+std::string describeInChinese(const CalcFault& fault);  // "e0 处除以零"
 
 }  // namespace korvane

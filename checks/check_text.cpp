@@ -299,7 +299,7 @@ std::string joinedFailures(const ColumnChecks& c, std::string_view separator,
 
 char* writeCheckText(char* out, const ColumnChecks& c) {
     TextOut text(out);
-    if (c.ok()) return (text << "ok").end();
+    if (c.ok()) return (text << kAllPassedText).end();
     bool first = true;
     for (unsigned f = 0; f <= static_cast<unsigned>(kLastFailure); ++f) {
         const auto each = static_cast<Failure>(f);

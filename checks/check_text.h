@@ -29,7 +29,10 @@ inline constexpr std::string_view kBarSign = "Φ";
 inline constexpr std::size_t kSideBarsTextMax = 64;
 char* writeSideBarsText(char* out, const SideBars& bars);
 
-// "ok", or the failures joined by "; " with their figures, e.g.
+// What a column that passes every check reads.
+inline constexpr std::string_view kAllPassedText = "ok";
+
+// kAllPassedText, or the failures joined by "; " with their figures, e.g.
 // "rho 5.3% > 5%; axial ratio 0.92 > 0.85 (grade 3)".
 std::string checkText(const ColumnChecks& checks);
 // The same written to `out`, which must hold kCheckTextMax characters; returns the end. The

@@ -61,6 +61,12 @@ class Writer {
         m_used = static_cast<std::size_t>(end - m_buf.get());
         m_rowStarted = false;
     }
+    // The bytes up to `end` taken as finishRow() takes them, but without the final LF: the row
+    // goes on with more fields.
+    void continueRow(const char* end) {
+        m_used = static_cast<std::size_t>(end - m_buf.get());
+        m_rowStarted = true;
+    }
 
     // Hands all buffered bytes to the sink.
     void flush();

@@ -8,68 +8,30 @@
 namespace korvane::sheet {
 namespace {
 
-// The markup of each symbol the chain writes.
-std::string_view markupOf(Symbol symbol) {
-    switch (symbol) {
-        case Symbol::N:
-            return kN;
-        case Symbol::M:
-            return kM;
-        case Symbol::L:
-            return kL;
-        case Symbol::b:
-            return kB;
-        case Symbol::h:
-            return kH;
-        case Symbol::a_s:
-            return kAlphaS;
-        case Symbol::fc:
-            return kFc;
-        case Symbol::fy:
-            return kFy;
-        case Symbol::zeta_b:
-            return kZetaB;
-        case Symbol::h0:
-            return kH0;
-        case Symbol::e0:
-            return kE0;
-        case Symbol::ea:
-            return kEa;
-        case Symbol::ei:
-            return kEi;
-        case Symbol::zeta1:
-            return kZeta1;
-        case Symbol::zeta2:
-            return kZeta2;
-        case Symbol::eta:
-            return kEta;
-        case Symbol::e:
-            return kE;
-        case Symbol::zeta:
-            return kZeta;
-        case Symbol::Nb:
-            return kNb;
-        case Symbol::As:
-            return kAs;
-        case Symbol::AsPrime:
-            return kAsPrime;
-    }
-    return {};
+// A symbol as the sheet writes it: as the chain's plain text, with a typographic prime.
+std::string_view textOf(Symbol symbol) {
+    return symbol == Symbol::AsPrime ? kAsPrime : symbolText(symbol);
 }
 
-// A formula or its figures: words as text, symbols as their markup, figures as number text.
+// A formula or its figures: words and symbols as text, figures as number text, and a product of
+// symbols written side by side with a dot between them.
 void terms(Html& html, const std::vector<Term>& terms) {
-    for (const Term& term : terms) switch (term.kind) {
+    const Term* before = nullptr;
+    for (const Term& term : terms) {
+        switch (term.kind) {
             case Term::Kind::Text:
                 html.text(term.text);
                 break;
             case Term::Kind::Symbol:
-                html << markupOf(term.symbol);
+                if (before && before->kind == Term::Kind::Symbol) html << kTimes;
+                html.text(textOf(term.symbol));
                 break;
             case Term::Kind::Figure:
                 html.num(term.value);
                 break;
         }
+        before = &term;
+    }
 }
 
 // Figures that put numbers into the formula follow it; a remark on a branch follows a comma.
@@ -78,25 +40,27 @@ bool substitutes(const std::vector<Term>& figures) {
            figures.front().text.starts_with("=");
 }
 
-// A step that gives a quantity: its symbol and name, the formula with its figures, the value and
+// A step that gives a quantity: its name and symbol, the formula with its figures, the value and
 // its unit.
 void quantityRow(Html& html, const ChainStep& step) {
-    html << "<tr><td class=\"f\">" << markupOf(step.symbol) << "</td><td class=\"s\">";
-    html.text(step.name) << "</td><td>";
+    html << "<tr><td>";
+    html.text(step.name) << ' ';
+    html.text(textOf(step.symbol)) << "</td><td>";
     terms(html, step.formula);
     html << (substitutes(step.figures) ? " " : "，");
     terms(html, step.figures);
-    html << "</td><td class=\"n\">";
-    html.num(step.result) << "</td><td>";
-    html.text(step.unit) << "</td></tr>";
+    html << "</td><td>";
+    html.num(step.result);
+    if (!step.unit.empty()) (html << ' ').text(step.unit);
+    html << "</td></tr>";
 }
 
-// A step that shows no quantity, the choice of the case: its label in the symbol's place, and the
-// formula with its figures across the rest of the row.
+// A step that shows no quantity, the choice of the case: its name with its label, a word, in the
+// symbol's place, and the formula with its figures across the rest of the row.
 void labelledRow(Html& html, const ChainStep& step) {
-    html << "<tr><td class=\"f\">";
-    html.text(step.label) << "</td><td class=\"s\">";
-    html.text(step.name) << "</td><td colspan=\"3\">";
+    html << "<tr><td>";
+    html.text(step.name) << ' ';
+    html.text(step.label) << "</td><td colspan=\"2\">";
     terms(html, step.formula);
     html << "：";
     terms(html, step.figures);
@@ -106,8 +70,8 @@ void labelledRow(Html& html, const ChainStep& step) {
 }  // namespace
 
 void chainTable(Html& html, const ColumnDesign& r, DesignCase designCase) {
-    html << "<table class=\"chain\"><tr><th>符号</th><th>名称</th><th>公式与代入数值</th>"
-            "<th>结果</th><th>单位</th></tr>";
+    html << "<table "
+            "class=\"chain\"><tr><th>名称与符号</th><th>公式与代入数值</th><th>结果</th></tr>";
     for (const ChainStep& step : chainOf(r, designCase).steps) {
         if (step.label.empty())
             quantityRow(html, step);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "check_text.h"
-#include "check_texts.h"
 #include "symbols.h"
 
 namespace korvane::sheet {
@@ -78,10 +77,10 @@ void minimumSteel(Html& html, const checks::ColumnChecks& c, const checks::Check
     const checks::Column& column = c.column;
     startRow(html, "最小配筋", c.labels.seismicGrade ? "8.5.1<br>11.4.12" : "8.5.1");
     html << kAsMin << " = max(";
-    percent(html, checks::kMinFaceSteelRatio) << " " << kA << ", " << kRho << "<sub>min</sub>" << kA
-                                              << "/2)；" << kRho << "<sub>min</sub> 按表 8.5.1";
+    percent(html, checks::kMinFaceSteelRatio)
+        << " " << kA << ", " << kRhoMin << kTimes << kA << "/2)；" << kRhoMin << " 按表 8.5.1";
     if (c.labels.seismicGrade) html << "、表 11.4.12-1 取大";
-    html << "</td><td>" << kRho << "<sub>min</sub> = ";
+    html << "</td><td>" << kRhoMin << " = ";
     percent(html, checks::minimumSteelRatio(column.steelClass, column.concreteGrade))
         << "（" << steelClassName(column.steelClass);
     concreteNote(html, column);
@@ -106,7 +105,7 @@ void minimumSteel(Html& html, const checks::ColumnChecks& c, const checks::Check
 
 void barChoice(Html& html, const checks::ColumnChecks& c, const checks::CheckFigures& f) {
     startRow(html, "纵筋选择（每侧一排）", "9.3.1");
-    html << "沿 " << kB << " 边均布，<i>d</i> ≥ ";
+    html << "沿 " << kB << " 边均布，d ≥ ";
     html.num(checks::kMinMainBarDiameter) << "，中距 ≤ ";
     html.num(checks::kMaxCentreSpacing) << "，净距 ≥ ";
     html.num(checks::kMinClearSpacing) << " mm，取各项验算均满足的最小者</td><td>";
@@ -128,7 +127,7 @@ void barChoice(Html& html, const checks::ColumnChecks& c, const checks::CheckFig
 void sideBars(Html& html, const checks::ColumnChecks& c) {
     startRow(html, "侧面纵向构造钢筋", "9.3.1");
     html << kH << " ≥ ";
-    html.num(checks::kSideBarsDepth) << " 时侧面设 <i>d</i> ≥ ";
+    html.num(checks::kSideBarsDepth) << " 时侧面设 d ≥ ";
     html.num(checks::kMinSideBarDiameter) << " 纵筋，间距 ≤ ";
     html.num(checks::kMaxSideBarSpacing) << " mm</td><td>";
     if (c.sideBars) {
@@ -159,7 +158,7 @@ void steelRatio(Html& html, const checks::ColumnChecks& c, const checks::CheckFi
 
 void axialRatio(Html& html, const checks::ColumnChecks& c, const checks::CheckFigures& f) {
     startRow(html, "轴压比", "11.4.16");
-    html << kMuN << " = " << kN << "/(" << kFc << kA << ")";
+    html << kMuN << " = " << kN << "/(" << kFc << kTimes << kA << ")";
     if (c.muLimit) {
         html << " ≤ " << kMuLimit << "（" << structureName(c.structure)
              << "；C65～C70 降低 0.05，C75～C80 降低 0.10）";
@@ -184,8 +183,8 @@ void outOfPlane(Html& html, const checks::ColumnChecks& c, const checks::CheckFi
     html << kPhi << " 按 " << kL << "/" << kB << " ≤ ";
     html.num(checks::kMaxSlenderness) << " 查表；" << kNu << " = ";
     html.num(checks::kAxialCapacityFactor)
-        << kPhi << "(" << kFc << kA << "′ + " << kFyPrime << "·2" << kAsProv << ") ≥ " << kN
-        << "；" << kRho << " &gt; ";
+        << kPhi << "(" << kFc << kTimes << kA << "′ + " << kFyPrime << "·2" << kAsProv << ") ≥ "
+        << kN << "；" << kRho << " &gt; ";
     percent(html, checks::kDeductSteelRatio)
         << " 时 " << kA << "′ = " << kA << " − 2" << kAsProv << "；" << kFyPrime << " = ";
     html.num(c.column.fy_axial) << " N/mm²</td><td>" << kL << "/" << kB << " = ";
@@ -213,12 +212,12 @@ void outOfPlane(Html& html, const checks::ColumnChecks& c, const checks::CheckFi
 void inPlane(Html& html, const checks::ColumnChecks& c, const checks::CheckFigures& f) {
     const Notation n = notationOf(c.column);
     startRow(html, "平面内偏心受压承载力", "6.2.17<br>6.2.8<br>6.2.14");
-    html << kNu << kE << " = " << kAlpha1
-         << kFc << kB << kX << "(" << kH0 << " − " << kX << "/2) + " << kFyPrime << kAsPrime << "("
-         << kH0 << " − " << n.a_sPrime << ")，" << kSigmaS << " = " << kFy << "(" << kXi << " − "
-         << kBeta1 << ")/(" << n.xi_b << " − " << kBeta1 << ")；" << kX << " &lt; 2" << n.a_sPrime
-         << " 时 " << kNu << kEsPrime << " = " << kFy << kAs << "(" << kH0 << " − " << n.a_sPrime
-         << ")；" << kNu << "/" << kN << " ≥ 1</td><td>" << kAlpha1 << " = ";
+    html << kNu << kTimes << kE << " = " << kAlpha1 << kTimes << kFc << kTimes << kB << kTimes << kX
+         << "(" << kH0 << " − " << kX << "/2) + " << kFyPrime << kTimes << kAsPrime << "(" << kH0
+         << " − " << n.a_sPrime << ")，" << kSigmaS << " = " << kFy << "(" << kXi << " − " << kBeta1
+         << ")/(" << n.xi_b << " − " << kBeta1 << ")；" << kX << " &lt; 2" << n.a_sPrime << " 时 "
+         << kNu << kTimes << kEsPrime << " = " << kFy << kTimes << kAs << "(" << kH0 << " − "
+         << n.a_sPrime << ")；" << kNu << "/" << kN << " ≥ 1</td><td>" << kAlpha1 << " = ";
     html.num(c.column.alpha1) << "，" << kBeta1 << " = ";
     html.num(c.column.beta1) << "；";
     if (c.capacity) {

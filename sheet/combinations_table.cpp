@@ -1,6 +1,5 @@
 #include "combinations_table.h"
 
-#include "check_texts.h"
 #include "symbols.h"
 
 namespace korvane::sheet {

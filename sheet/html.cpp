@@ -1,6 +1,39 @@
 #include "html.h"
 
+#include <array>
+
 namespace korvane::sheet {
+namespace {
+
+// The characters that set the direction of the text after them: the embeddings, overrides and
+// isolates with their ends (U+202A to U+202E, U+2066 to U+2069) and the marks (U+200E, U+200F,
+// U+061C). The sheet shows none of them, so that no text it carries can turn the text beyond
+// its own cell around.
+struct Range {
+    char32_t first, last;
+};
+constexpr std::array<Range, 4> kDirectionControls{{
+    {0x061C, 0x061C},
+    {0x200E, 0x200F},
+    {0x202A, 0x202E},
+    {0x2066, 0x2069},
+}};
+
+// The code point of a valid sequence of two or three bytes.
+char32_t codePoint(const unsigned char* p, std::size_t length) {
+    if (length == 2) return (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+}
+
+bool setsDirection(const unsigned char* p, std::size_t length) {
+    if (length > 3) return false;
+    const char32_t c = codePoint(p, length);
+    for (const Range& range : kDirectionControls)
+        if (c >= range.first && c <= range.last) return true;
+    return false;
+}
+
+}  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
     constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -52,6 +85,11 @@ void appendEscaped(std::string& out, std::string_view text) {
         if (!valid) {
             out += kReplacement;
             ++p;
+            continue;
+        }
+        if (setsDirection(p, length)) {
+            out += kReplacement;
+            p += length;
             continue;
         }
         out.append(reinterpret_cast<const char*>(p), length);

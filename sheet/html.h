@@ -14,8 +14,9 @@
 namespace korvane::sheet {
 
 // The bytes of a field as HTML text: markup characters escaped, and what is not UTF-8 (a label
-// saved in GBK, say) or is a control character shown as U+FFFD, so that the file stays valid
-// UTF-8 whatever the schedule held.
+// saved in GBK, say), a control character or a character that sets the direction of the text
+// after it (U+202E and its kin) shown as U+FFFD, so that the file stays valid UTF-8 whatever the
+// schedule held and no field turns the text around it.
 void appendEscaped(std::string& out, std::string_view text);
 
 // Writing HTML: raw markup with <<, escaped text with text(), and quantities with num(), which
@@ -51,9 +52,10 @@ class Html {
         m_out += std::to_string(value);
         return *this;
     }
-    // A drawing coordinate, to a tenth of a unit.
+    // A drawing coordinate, to a tenth of a unit, a whole one without its ".0".
     Html& at(double value) {
         fixed<32>(value, 1);
+        if (m_out.ends_with(".0")) m_out.resize(m_out.size() - 2);
         return *this;
     }
 

@@ -69,24 +69,33 @@ std::optional<Plot> plotOf(const Interaction& d, const checks::ColumnChecks& c) 
     return p;
 }
 
-// The grid and its tick labels.
+// The grid, one path of all its lines, and its tick labels.
 void grid(Html& html, const Plot& p) {
-    html << "<g stroke=\"#ddd\" stroke-width=\".6\">";
-    for (int i = 0; i <= p.mTicks; ++i)
-        lineFrom(html, p.x(p.mTick(i)), Plot::kTop, p.x(p.mTick(i)), Plot::kBottom) << "/>";
-    for (int i = 0; i <= p.nTicks; ++i)
-        lineFrom(html, Plot::kLeft, p.y(p.nTick(i)), Plot::kRight, p.y(p.nTick(i))) << "/>";
-    html << "</g><g fill=\"#333\" font-size=\"11\">";
+    html << "<path class=\"grid\" d=\"";
+    for (int i = 0; i <= p.mTicks; ++i) {
+        html << 'M';
+        html.at(p.x(p.mTick(i))) << ' ';
+        html.at(Plot::kTop) << 'V';
+        html.at(Plot::kBottom);
+    }
+    for (int i = 0; i <= p.nTicks; ++i) {
+        html << 'M';
+        html.at(Plot::kLeft) << ' ';
+        html.at(p.y(p.nTick(i))) << 'H';
+        html.at(Plot::kRight);
+    }
+    html << "\"/><g class=\"ticks\" text-anchor=\"middle\">";
     for (int i = 0; i <= p.mTicks; ++i) {
         const double m = p.mTick(i);
         html << "<text x=\"";
-        html.at(p.x(m)) << "\" y=\"306\" text-anchor=\"middle\">";
+        html.at(p.x(m)) << "\" y=\"306\">";
         html.num(std::abs(m) < p.mStep / 2 ? 0.0 : m) << "</text>";
     }
+    html << "</g><g class=\"ticks\" text-anchor=\"end\">";
     for (int i = 0; i <= p.nTicks; ++i) {
         const double n = p.nTick(i);
         html << "<text x=\"57\" y=\"";
-        html.at(p.y(n) + 4) << "\" text-anchor=\"end\">";
+        html.at(p.y(n) + 4) << "\">";
         html.num(std::abs(n) < p.nStep / 2 ? 0.0 : n) << "</text>";
     }
     html << "</g>";
@@ -95,60 +104,72 @@ void grid(Html& html, const Plot& p) {
 // The frame, the axes through zero and their titles.
 void axes(Html& html, const Plot& p) {
     rectAt(html, Plot::kLeft, Plot::kTop, Plot::kRight - Plot::kLeft, Plot::kBottom - Plot::kTop)
-        << " fill=\"none\" stroke=\"#999\" stroke-width=\".6\"/><path d=\"M";
+        << " class=\"frame\"/><path class=\"axes\" d=\"M";
     html.at(p.x(0)) << ' ';
     html.at(Plot::kTop) << 'V';
     html.at(Plot::kBottom) << 'M';
     html.at(Plot::kLeft) << ' ';
     html.at(p.y(0)) << 'H';
-    html.at(Plot::kRight) << "\" stroke=\"#111\" stroke-width=\"1\"/>";
+    html.at(Plot::kRight) << "\"/>";
     html << "<text x=\"";
     html.at((Plot::kLeft + Plot::kRight) / 2)
-        << "\" y=\"326\" text-anchor=\"middle\">" << kSvgM
+        << "\" y=\"326\" text-anchor=\"middle\">" << kM
         << " (kN·m)</text><text transform=\"translate(14 152) rotate(-90)\" "
            "text-anchor=\"middle\">"
-        << kSvgN << " (kN)</text>";
+        << kN << " (kN)</text>";
 }
 
-// The region the section carries, then its boundary.
+// The region the section carries and its boundary, as one path: along the curve, then back to
+// the origin on the axes. The stroke is dashed to the curve's own length, so that only the curve
+// is drawn and the way back is the gap.
 void capacityCurve(Html& html, const Plot& p, const Interaction& d) {
-    const auto& curve = d.curve;
-    html << "<path d=\"M";
-    html.at(p.x(0)) << ' ';
-    html.at(p.y(0));
-    for (std::size_t i = 0; i < d.count; ++i) {
-        html << 'L';
-        html.at(p.x(curve[i].m)) << ' ';
-        html.at(p.y(curve[i].n));
+    struct Corner {
+        double x, y;
+    };
+    std::vector<Corner> corners;
+    for (std::size_t i = 0; i < d.count; ++i)
+        corners.push_back({toTenth(p.x(d.curve[i].m)), toTenth(p.y(d.curve[i].n))});
+    const std::size_t onCurve = corners.size();
+    corners.push_back({toTenth(p.x(0)), toTenth(p.y(d.curve[d.count - 1].n))});
+    corners.push_back({toTenth(p.x(0)), toTenth(p.y(0))});
+    corners.push_back(corners.front());
+    double curve = 0, back = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        (i < onCurve ? curve : back) +=
+            std::hypot(corners[i].x - corners[i - 1].x, corners[i].y - corners[i - 1].y);
+    // The first corner where it is, each other one from the corner before it, which is shorter;
+    // a minus sign parts two figures as well as a blank.
+    html << "<path class=\"curve\" d=\"M";
+    html.at(corners[0].x) << ' ';
+    html.at(corners[0].y);
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        const double dy = corners[i].y - corners[i - 1].y;
+        html << 'l';
+        html.at(corners[i].x - corners[i - 1].x) << (dy < 0 ? "" : " ");
+        html.at(dy);
     }
-    html << "L";
-    html.at(p.x(0)) << ' ';
-    html.at(p.y(curve[d.count - 1].n)) << "Z\" fill=\"#e8f0fb\" stroke=\"none\"/>";
-    html << "<polyline fill=\"none\" stroke=\"" << kCurveColour
-         << "\" stroke-width=\"1.8\" points=\"";
-    for (std::size_t i = 0; i < d.count; ++i) {
-        if (i) html << ' ';
-        html.at(p.x(curve[i].m)) << ',';
-        html.at(p.y(curve[i].n));
-    }
-    html << "\"/>";
+    html << "Z\" stroke-dasharray=\"";
+    html.at(curve) << ' ';
+    // The gap a tenth longer than the way back, so that the rounding of the curve's length can
+    // start no second dash.
+    html.at(back + 0.1) << "\"/>";
 }
 
 // The out-of-plane axial capacity, kN, across the plot.
 void outOfPlaneLine(Html& html, const Plot& p, double nu) {
     const double y = p.y(nu);
-    lineFrom(html, Plot::kLeft, y, Plot::kRight, y)
-        << " stroke=\"#555\" stroke-width=\"1\" stroke-dasharray=\"6 3\"/>";
-    textAt(html, Plot::kRight - 4, y - 3) << " text-anchor=\"end\" fill=\"#555\" font-size=\"11\">"
-                                          << kOutOfPlane << kSvgNu << "</text>";
+    lineFrom(html, Plot::kLeft, y, Plot::kRight, y) << " class=\"nu\"/>";
+    textAt(html, Plot::kRight - 4, y - 3)
+        << " class=\"nu\" text-anchor=\"end\">" << kOutOfPlane << kNu << "</text>";
 }
 
 // A label beside a point, kept inside the plot.
+// `role` is the class that gives the label its colour.
 template <typename Body>
-void label(Html& html, double x, double y, std::string_view colour, Body&& body) {
+void label(Html& html, double x, double y, std::string_view role, Body&& body) {
     const bool left = x > 290;
     textAt(html, left ? x - 7 : x + 7, std::clamp(y, 24.0, 286.0))
-        << " fill=\"" << colour << "\"" << (left ? " text-anchor=\"end\"" : "") << ">";
+        << " class=\"" << role << "\"" << (left ? " text-anchor=\"end\"" : "") << ">";
     body();
     html << "</text>";
 }
@@ -159,34 +180,31 @@ void label(Html& html, double x, double y, std::string_view colour, Body&& body)
 // design point's below.
 void markedPoints(Html& html, const Plot& p, const Interaction& d) {
     const PlotPoint reach = d.hasCapacity && d.capacity.n > d.design.n ? d.capacity : d.design;
-    lineFrom(html, p.x(0), p.y(0), p.x(reach.m), p.y(reach.n))
-        << " stroke=\"#777\" stroke-width=\".9\" stroke-dasharray=\"3 3\"/>";
+    lineFrom(html, p.x(0), p.y(0), p.x(reach.m), p.y(reach.n)) << " class=\"ecc\"/>";
     if (d.hasBalanced) {
         const double x = p.x(d.balanced.m), y = p.y(d.balanced.n);
-        circleAt(html, x, y) << " r=\"3.4\" fill=\"" << kCurveColour << "\"/>";
-        label(html, x, y + 4, kCurveColour, [&] { html << kBalancedPoint; });
+        circleAt(html, x, y) << " r=\"3.4\" class=\"curve\"/>";
+        label(html, x, y + 4, "curve", [&] { html << kBalancedPoint; });
     }
     if (d.hasCapacity) {
         const double x = p.x(d.capacity.m), y = p.y(d.capacity.n);
-        circleAt(html, x, y) << " r=\"3.6\" fill=\"#fff\" stroke=\"" << kCurveColour
-                             << "\" stroke-width=\"1.5\"/>";
-        label(html, x, y - 6, kCurveColour, [&] {
-            html << kSvgNu << " = ";
+        circleAt(html, x, y) << " r=\"3.6\" class=\"cap\"/>";
+        label(html, x, y - 6, "curve", [&] {
+            html << kNu << " = ";
             html.num(d.capacity.n) << " kN";
         });
     }
     for (const CombinationPoint& other : d.others) {
         const double ox = p.x(other.p.m), oy = p.y(other.p.n);
-        rectAt(html, ox - 2.6, oy - 2.6, 5.2, 5.2)
-            << " fill=\"#fff\" stroke=\"" << kDesignColour << "\" stroke-width=\"1.2\"/>";
-        label(html, ox, oy + 4, kDesignColour, [&] {
+        rectAt(html, ox - 2.6, oy - 2.6, 5.2, 5.2) << " class=\"other\"/>";
+        label(html, ox, oy + 4, "design", [&] {
             html << kLinePrefix;
             html.whole(static_cast<std::uint64_t>(other.line));
         });
     }
     const double x = p.x(d.design.m), y = p.y(d.design.n);
-    rectAt(html, x - 3.2, y - 3.2, 6.4, 6.4) << " fill=\"" << kDesignColour << "\"/>";
-    label(html, x, y + 13, kDesignColour, [&] { html << kDesignPoint; });
+    rectAt(html, x - 3.2, y - 3.2, 6.4, 6.4) << " class=\"design\"/>";
+    label(html, x, y + 13, "design", [&] { html << kDesignPoint; });
 }
 
 }  // namespace
@@ -220,22 +238,20 @@ void interactionDiagram(Html& html, const Interaction& d, const checks::ColumnCh
         html << kNotDrawn;
         return;
     }
-    html << "<figure class=\"nm\"><svg xmlns=\"http://www.w3.org/2000/svg\" "
-            "viewBox=\"0 0 400 332\" width=\"81mm\" height=\"67.2mm\" font-size=\"12\">";
+    html << "<svg viewBox=\"0 0 400 332\" width=\"81mm\" height=\"67.2mm\">";
     grid(html, *plot);
     axes(html, *plot);
     capacityCurve(html, *plot, d);
     if (c.Nu && *c.Nu / 1e3 <= plot->n1) outOfPlaneLine(html, *plot, *c.Nu / 1e3);
     markedPoints(html, *plot, d);
-    html << "</svg><figcaption><span style=\"color:" << kCurveColour << "\">——</span> 每侧 "
-         << barsText(*c.bars) << " 的承载力（弯矩对形心）；● " << kBalancedPoint << " " << kXi
-         << " = " << kZetaB << "；<span style=\"color:" << kDesignColour << "\">■</span> "
-         << kDesignPoint << " (" << kN << kEta << kEi << ", " << kN
-         << ")；○ 沿设计偏心距的承载力；- - " << kOutOfPlane << kNu;
+    html << "</svg><figcaption><span class=\"curve\">——</span> 每侧 " << barsText(*c.bars)
+         << " 的承载力（弯矩对形心）；● " << kBalancedPoint << " " << kXi << " = " << kZetaB
+         << "；<span class=\"design\">■</span> " << kDesignPoint << " (" << kN << kTimes << kEta
+         << kTimes << kEi << ", " << kN << ")；○ 沿设计偏心距的承载力；- - " << kOutOfPlane << kNu;
     if (!d.others.empty())
-        html << "；<span style=\"color:" << kDesignColour << "\">□</span> 本柱其他荷载组合（"
-             << kLinePrefix << "为柱表行号）";
-    html << "</figcaption></figure>";
+        html << "；<span class=\"design\">□</span> 本柱其他荷载组合（" << kLinePrefix
+             << "为柱表行号）";
+    html << "</figcaption>";
 }
 
 void interactionPoints(Html& html, const Interaction& d, const checks::ColumnChecks& c) {
@@ -251,11 +267,12 @@ void interactionPoints(Html& html, const Interaction& d, const checks::ColumnChe
     if (d.hasCapacity) columns.push_back({"承载力点", d.capacity});
     if (c.Nu)
         columns.push_back({std::string(kOutOfPlane) + std::string(kNu), PlotPoint{0, *c.Nu / 1e3}});
+    // The heads break before their units by the style sheet, which keeps the line break.
     html << "<h3>曲线上的点</h3><table class=\"points\"><tr><th></th><th>" << kM
-         << "<br>kN·m</th><th>" << kN << "<br>kN</th></tr>";
+         << "\nkN·m</th><th>" << kN << "\nkN</th></tr>";
     for (const Column& column : columns) {
-        html << "<tr><td class=\"s\">" << column.name << "</td><td class=\"n\">";
-        html.num(column.p.m) << "</td><td class=\"n\">";
+        html << "<tr><td>" << column.name << "</td><td>";
+        html.num(column.p.m) << "</td><td>";
         html.num(column.p.n) << "</td></tr>";
     }
     html << "</table>";

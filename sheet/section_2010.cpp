@@ -61,8 +61,8 @@ void inputs2010Table(Html& html, const code2010::Column& column, const code2010:
                      const std::string_view* grade) {
     html << "<table class=\"inputs\"><tr><th>符号</th><th>名称</th><th>输入值</th><th>符号</th>"
             "<th>名称</th><th>输入值</th></tr>";
-    const double values[] = {column.N, column.M2, column.M1, column.L, column.b, column.h,
-                             column.a_s};
+    const double values[] = {column.N, column.M2, column.M1, column.L,
+                             column.b, column.h,  column.a_s};
     const auto input = [&](std::size_t i) {
         const InputShown& in = kShown[i];
         html << "<td>" << symbolMarkup(in.figure) << "</td><td class=\"s\">" << in.name

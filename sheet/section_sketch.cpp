@@ -43,10 +43,8 @@ Layout layoutOf(double b, double h) {
 
 // The section and its centroid axis.
 void outline(Html& html, const Layout& l) {
-    rectAt(html, l.ox, l.oy, l.w, l.d)
-        << " fill=\"#e6e6e6\" stroke=\"#111\" stroke-width=\"1.4\"/>";
-    lineFrom(html, l.ox - 8, l.cy, l.ox + l.w + 8, l.cy)
-        << " stroke=\"#777\" stroke-width=\".7\" stroke-dasharray=\"8 3 2 3\"/>";
+    rectAt(html, l.ox, l.oy, l.w, l.d) << " class=\"outline\"/>";
+    lineFrom(html, l.ox - 8, l.cy, l.ox + l.w + 8, l.cy) << " class=\"centroid\"/>";
 }
 
 // The bars of both faces at their places, at most 200 a face, each face named beside it.
@@ -59,40 +57,36 @@ void bars(Html& html, const Layout& l, const ColumnDesign& r, const checks::BarC
     for (const double y : {a_s, h - a_s})
         for (int i = 0; i < drawn; ++i) {
             circleAt(html, l.ox + (a_s + pitch * i) * l.k, l.oy + y * l.k) << " r=\"";
-            html.at(radius) << "\" fill=\"#222\"/>";
+            html.at(radius) << "\"/>";
         }
     const std::string text = barsText(chosen);
-    for (const auto& [y, symbol] : {std::pair{a_s, kSvgAsPrime}, std::pair{h - a_s, kSvgAs}})
+    for (const auto& [y, symbol] : {std::pair{a_s, kAsPrime}, std::pair{h - a_s, kAs}})
         textAt(html, l.ox + l.w + 8, l.oy + y * l.k + 4.5)
             << ">" << symbol << " " << text << "</text>";
 }
 
-// The point of the axial force at `shift` = ηei from the centroid, towards the compression face.
+// The point of the axial force at `shift` = ηei from the centroid, towards the compression face:
+// a circle crossed, drawn as one path.
 void axialForce(Html& html, const Layout& l, double shift) {
     double ny = l.cy - shift * l.k;
     const bool outside = ny < kMarkLow || ny > kMarkHigh;
     ny = std::clamp(ny, kMarkLow, kMarkHigh);
     const double nx = l.ox + l.w / 2;
-    html << "<g stroke=\"" << kDesignColour << "\" stroke-width=\"1.3\" fill=\"none\">";
-    circleAt(html, nx, ny) << " r=\"4\"/><path d=\"M";
+    html << "<path class=\"force\" d=\"M";
     html.at(nx - 4) << ' ';
-    html.at(ny) << "h8M";
+    html.at(ny) << "a4 4 0 1 0 8 0a4 4 0 1 0 -8 0h8M";
     html.at(nx) << ' ';
-    html.at(ny - 4) << "v8\"/></g>";
-    textAt(html, nx + 7, ny + 3.5) << " fill=\"" << kDesignColour << "\">" << kSvgN
-                                   << (outside ? "（在图外）" : "") << "</text>";
+    html.at(ny - 4) << "v8\"/>";
+    textAt(html, nx + 7, ny + 3.5)
+        << " class=\"design\">" << kN << (outside ? "（在图外）" : "") << "</text>";
 }
 
-// The dimension lines, b below and h to the left, with extension lines and slashes at the ends.
+// The dimension lines, b below and h to the left, with extension lines, as one path, and the
+// slashes at their ends as another.
 void dimensions(Html& html, const Layout& l, const ColumnDesign& r) {
-    const auto slash = [&](double x, double y) {
-        html << "<path d=\"M";
-        html.at(x - 3) << ' ';
-        html.at(y + 3) << "l6 -6\" stroke=\"#111\" stroke-width=\"1\"/>";
-    };
     const double ox = l.ox, oy = l.oy, w = l.w, d = l.d;
-    const double by = l.below;
-    html << "<path d=\"M";
+    const double by = l.below, hx = ox - 16;
+    html << "<path class=\"dimension\" d=\"M";
     html.at(ox) << ' ';
     html.at(oy + d + 3) << "V";
     html.at(by + 4) << "M";
@@ -101,14 +95,7 @@ void dimensions(Html& html, const Layout& l, const ColumnDesign& r) {
     html.at(by + 4) << "M";
     html.at(ox - 3) << ' ';
     html.at(by) << "H";
-    html.at(ox + w + 3) << "\" stroke=\"#111\" stroke-width=\".6\" fill=\"none\"/>";
-    slash(ox, by);
-    slash(ox + w, by);
-    textAt(html, ox + w / 2, by + 15)
-        << " text-anchor=\"middle\"><tspan font-style=\"italic\">b</tspan> = ";
-    html.num(r.b) << "</text>";
-    const double hx = ox - 16;
-    html << "<path d=\"M";
+    html.at(ox + w + 3) << "M";
     html.at(ox - 3) << ' ';
     html.at(oy) << "H";
     html.at(hx - 4) << "M";
@@ -117,21 +104,27 @@ void dimensions(Html& html, const Layout& l, const ColumnDesign& r) {
     html.at(hx - 4) << "M";
     html.at(hx) << ' ';
     html.at(oy - 3) << "V";
-    html.at(oy + d + 3) << "\" stroke=\"#111\" stroke-width=\".6\" fill=\"none\"/>";
-    slash(hx, oy);
-    slash(hx, oy + d);
+    html.at(oy + d + 3) << "\"/><path class=\"slash\" d=\"";
+    for (const auto& [x, y] :
+         {std::pair{ox, by}, std::pair{ox + w, by}, std::pair{hx, oy}, std::pair{hx, oy + d}}) {
+        html << 'M';
+        html.at(x - 3) << ' ';
+        html.at(y + 3) << "l6 -6";
+    }
+    html << "\"/>";
+    textAt(html, ox + w / 2, by + 15) << " text-anchor=\"middle\">" << kB << " = ";
+    html.num(r.b) << "</text>";
     html << "<text transform=\"translate(";
     html.at(hx - 6) << ' ';
-    html.at(oy + d / 2) << ") rotate(-90)\" text-anchor=\"middle\">"
-                           "<tspan font-style=\"italic\">h</tspan> = ";
+    html.at(oy + d / 2) << ") rotate(-90)\" text-anchor=\"middle\">" << kH << " = ";
     html.num(r.h) << "</text>";
 }
 
 // Which face is which, and the scale under the drawing.
 void faces(Html& html, const Layout& l) {
-    textAt(html, l.ox, l.oy - 5) << " fill=\"#444\">受压侧</text>";
+    textAt(html, l.ox, l.oy - 5) << " class=\"face\">受压侧</text>";
     html << "<text x=\"150\" y=\"";
-    html.at(l.below + 31) << "\" text-anchor=\"middle\" fill=\"#444\">受拉侧（比例 1:";
+    html.at(l.below + 31) << "\" text-anchor=\"middle\" class=\"face\">受拉侧（比例 1:";
     html.num(l.scale) << "）</text>";
 }
 
@@ -143,16 +136,15 @@ void sectionSketch(Html& html, const ColumnDesign& r, const checks::ColumnChecks
         return;
     }
     const Layout l = layoutOf(r.b, r.h);
-    html << "<figure><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 300\" "
-            "width=\"49mm\" height=\"49mm\" font-size=\"13\">";
+    html << "<svg viewBox=\"0 0 300 300\" width=\"49mm\" height=\"49mm\">";
     outline(html, l);
     if (c.bars) bars(html, l, r, *c.bars);
     const double shift = static_cast<double>(r.eta) * static_cast<double>(r.ei);
     if (std::isfinite(shift)) axialForce(html, l, shift);
     dimensions(html, l, r);
     faces(html, l);
-    html << "</svg><figcaption>⊕ 轴向力作用点，距形心 " << kEta << kEi << " = ";
-    html.num(shift) << " mm</figcaption></figure>";
+    html << "</svg><figcaption>⊕ 轴向力作用点，距形心 " << kEta << kTimes << kEi << " = ";
+    html.num(shift) << " mm</figcaption>";
 }
 
 }  // namespace korvane::sheet

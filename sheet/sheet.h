@@ -51,7 +51,7 @@ struct SheetRow {
     const InputTexts& texts;                      // its eleven input texts
     const ColumnDesign& record;                   // the completed record, when no fault
     const CalcOutcome& outcome;
-    const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
+    const checks::ColumnChecks* checks;            // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;  // the seismic grade or position is wrong
     // Why the row was not calculated, when a cell is not a number or the batch tool's own
     // checks of the inputs refuse it, or why its column was not (--governing), naming the line
@@ -65,6 +65,14 @@ struct SheetRow {
     bool faulted() const { return outcome.fault || !refused.empty(); }
     // The fault of a faulted row.
     std::string faultText() const;
+};
+
+// What the title block on the summary page holds beside the fields to sign (设计, 校对, 审核,
+// 日期), which are left for the signatures: the sheet's title and the project, each as given
+// (UTF-8). The sheet has no title block when neither is given.
+struct TitleBlock {
+    std::optional<std::string> title;
+    std::optional<std::string> project;
 };
 
 // A row of a schedule designed by GB 50010-2010 (2015 edition).
@@ -88,7 +96,7 @@ enum class SheetMethod : std::uint8_t { Window, Code2010 };
 class SheetWriter {
   public:
     // Creates the sheet and its scratch file. Throws SheetError with the system's reason.
-    explicit SheetWriter(const sys::Argument& path);
+    explicit SheetWriter(const sys::Argument& path, TitleBlock titleBlock = {});
     ~SheetWriter();
     SheetWriter(const SheetWriter&) = delete;
     SheetWriter& operator=(const SheetWriter&) = delete;
@@ -106,6 +114,8 @@ class SheetWriter {
     void finish(std::string_view failure = {});
 
   private:
+    // The start of a part of the summary: its table and the widths of its columns.
+    void summaryPart(Html& html) const;
     void summaryRow(const SheetRow& row);
     void section(const SheetRow& row);
     void sectionHeading(Html& html, std::uint64_t number,
@@ -118,6 +128,7 @@ class SheetWriter {
     void checksPart(Html& html, const checks::ColumnChecks* checks,
                     std::optional<checks::WrongLabel> wrongLabel) const;
 
+    TitleBlock m_titleBlock;
     std::unique_ptr<SheetFile> m_sheet;
     std::unique_ptr<SheetFile> m_sections;
     std::vector<std::string> m_carriedNames;
@@ -135,4 +146,5 @@ namespace korvane::batch {
 using sheet::SheetError;
 using sheet::SheetRow;
 using sheet::SheetWriter;
+using sheet::TitleBlock;
 }  // namespace korvane::batch

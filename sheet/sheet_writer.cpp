@@ -3,12 +3,13 @@
 #include "sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "chain_table.h"
-#include "check_texts.h"
 #include "checks_table.h"
 #include "combinations_table.h"
 #include "html.h"
@@ -33,6 +34,16 @@ std::string_view methodName(SheetMethod method) {
     return method == SheetMethod::Code2010 ? kCode2010Name : kWindowMethodName;
 }
 
+// The title block's rows of text, and its fields to sign, each left empty for the hand.
+constexpr std::string_view kProjectName = "工程名称";
+constexpr std::string_view kTitleName = "计算书名称";
+constexpr std::array<std::string_view, 4> kSignatures{"设计", "校对", "审核", "日期"};
+
+// The summary is written in parts of this many rows, each a table of its own with the same fixed
+// column widths. On screen the browser lays out only the parts in view: one table of 10,000 rows
+// took a second to lay out.
+constexpr std::uint64_t kSummaryPartRows = 100;
+
 // The page's head, whose title, version and style sheet go between these.
 constexpr std::string_view kHeadStart = R"(<!DOCTYPE html>
 <html lang="zh-CN">
@@ -44,9 +55,17 @@ constexpr std::string_view kHeadTitle = R"(">
 constexpr std::string_view kHeadStyle = R"(</title>
 <style>
 )";
+// The browser draws the page once it has read it to its end: drawing it again and again as it
+// reads costs more with every column it has read, so that 10,000 columns took 12 s, against 5 s
+// drawn once. The end is an element of its own after the last section.
 constexpr std::string_view kHeadEnd = R"(</style>
+<link rel="expect" href="#end" blocking="render">
 </head>
 <body>
+)";
+constexpr std::string_view kPageEnd = R"(<footer id="end"></footer>
+</body>
+</html>
 )";
 
 // The section sketch and the N–M diagram with its points and the column's other combinations;
@@ -58,21 +77,47 @@ void drawings(Html& html, const ColumnDesign& r, const checks::ColumnChecks& c, 
     for (const SheetCombination& other : combinations)
         if (!other.governing) others.push_back({{other.M / 1e6, other.N / 1e3}, other.line});
     if (interaction) interaction->others = others;
-    html << "<div class=\"two\"><div class=\"sketch\"><h3>四、截面配筋示意</h3>";
+    html << "<div class=\"two\"><figure class=\"sketch\"><h3>四、截面配筋示意</h3>";
     sectionSketch(html, r, c);
-    html << "</div><div class=\"nm\"><h3>五、" << kN << "–" << kM << " 相关曲线</h3>";
+    html << "</figure><figure class=\"nm\"><h3>五、" << kN << "–" << kM << " 相关曲线</h3>";
     if (interaction)
         interactionDiagram(html, *interaction, c);
     else
         html << "<p class=\"na\">" << (checked ? kNoLayer : "未验算") << "，无相关曲线。</p>";
-    html << "</div><div>";
+    html << "</figure><div>";
     if (interaction) interactionPoints(html, *interaction, c);
     html << "</div></div>";
 }
 
+// The page's title: the project and the title given, then what the sheet is.
+void pageTitle(Html& html, const TitleBlock& block) {
+    for (const std::optional<std::string>& given : {block.project, block.title})
+        if (given && !given->empty()) html.text(*given) << " · ";
+    html << kTitle;
+}
+
+// The title block, when a title or a project is given: each given text across the block, and a
+// row of the fields to sign.
+void titleBlock(Html& html, const TitleBlock& block) {
+    if (!block.title && !block.project) return;
+    constexpr std::size_t kAcross = 2 * kSignatures.size() - 1;
+    html << "<table class=\"title\">";
+    for (const auto& [name, given] :
+         {std::pair{kProjectName, &block.project}, std::pair{kTitleName, &block.title}}) {
+        html << "<tr><th>" << name << "</th><td colspan=\"";
+        html.whole(kAcross) << "\">";
+        html.text(given->value_or(std::string())) << "</td></tr>";
+    }
+    html << "<tr>";
+    for (const std::string_view signature : kSignatures)
+        html << "<th>" << signature << "</th><td class=\"sign\"></td>";
+    html << "</tr></table>";
+}
+
 }  // namespace
 
-SheetWriter::SheetWriter(const sys::Argument& path) {
+SheetWriter::SheetWriter(const sys::Argument& path, TitleBlock titleBlock)
+    : m_titleBlock(std::move(titleBlock)) {
     const int fd = sys::openForWriting(path);
     if (fd < 0) throw SheetError(path.text + ": " + std::strerror(errno));
     m_sheet = std::make_unique<SheetFile>(fd, path.text);
@@ -97,9 +142,10 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
     m_text.clear();
     Html html(m_text);
     // The method is named in the bottom margin of every printed page, whichever section it shows.
-    html << kHeadStart << kVersion << kHeadTitle << kTitle << kHeadStyle << kStyle
-         << "@page{@bottom-right{content:\"计算方法：" << methodName(m_method)
-         << "\";font-size:7pt;color:#666}}\n"
+    html << kHeadStart << kVersion << kHeadTitle;
+    pageTitle(html, m_titleBlock);
+    html << kHeadStyle << kStyle << "@page{@bottom-right{content:\"计算方法："
+         << methodName(m_method) << "\";font-size:7pt;color:#666}}\n"
          << kHeadEnd;
     html << "<header><h1>" << kTitle
          << "</h1><p class=\"sub\">对称配筋矩形截面偏心受压柱的纵向钢筋计算与验算 · Korvane "
@@ -113,8 +159,12 @@ void SheetWriter::begin(std::string_view source, const std::vector<std::string_v
     html << "。除注明者外，力以 N、长度以 mm、应力以 N/mm² 计；" << kAs << " 为每侧纵筋面积（"
          << kAs << " = " << kAsPrime
          << "）；条文号为《混凝土结构设计规范》GB 50010 的条文。</p><p>计算方法："
-         << methodName(m_method) << "</p></header>";
-    html << "<h3>汇总</h3><table class=\"summary\"><tr><th>序号</th>";
+         << methodName(m_method) << "</p>";
+    titleBlock(html, m_titleBlock);
+    html << "</header>";
+    html << "<h3>汇总</h3>";
+    summaryPart(html);
+    html << "<tr><th>序号</th>";
     // At most two carried columns name a row in the summary; its section shows them all.
     for (std::size_t i = 0; i < std::min<std::size_t>(2, m_carriedNames.size()); ++i) {
         html << "<th>";
@@ -147,14 +197,26 @@ void SheetWriter::row(const SheetRow& row) {
     section(row);
 }
 
+void SheetWriter::summaryPart(Html& html) const {
+    html << "<div class=\"part\"><table class=\"summary\"><colgroup><col class=\"no\">";
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, m_carried.size()); ++i)
+        html << "<col class=\"label\">";
+    html << "<col class=\"load\"><col class=\"load\"><col class=\"as\"><col class=\"bars\"><col>"
+            "</colgroup>";
+}
+
 void SheetWriter::summaryLabels(Html& html, std::uint64_t number,
                                 const std::vector<std::string_view>& fields) const {
+    if (m_rows > 1 && (m_rows - 1) % kSummaryPartRows == 0) {
+        html << "</table></div>";
+        summaryPart(html);
+    }
     const std::string anchor = "#r" + std::to_string(number);
     html << "<tr><td class=\"n\"><a href=\"" << anchor << "\">";
     html.whole(number) << "</a></td>";
     for (std::size_t i = 0; i < std::min<std::size_t>(2, m_carried.size()); ++i) {
-        html << "<td><a href=\"" << anchor << "\">";
-        html.text(fields[m_carried[i]]) << "</a></td>";
+        html << "<td>";
+        html.text(fields[m_carried[i]]) << "</td>";
     }
 }
 
@@ -164,13 +226,8 @@ void SheetWriter::summaryVerdict(Html& html, double As, const checks::ColumnChec
     html.num(As) << "</td><td>";
     if (checks && checks->bars) html << barsText(*checks->bars);
     html << "</td>";
-    if (!checks) {
-        html << "<td class=\"ng\">";
-        html.text(wrongLabelInChinese(*wrongLabel)) << "</td></tr>\n";
-    } else {
-        html << "<td class=\"" << (checks->ok() ? "ok" : "ng") << "\">";
-        html.text(checkTextInChinese(*checks)) << "</td></tr>\n";
-    }
+    html << "<td class=\"" << (checks && checks->ok() ? "ok" : "ng") << "\">";
+    html.text(verdictInChinese(checks, wrongLabel)) << "</td></tr>\n";
 }
 
 void SheetWriter::summaryRow(const SheetRow& row) {
@@ -181,8 +238,8 @@ void SheetWriter::summaryRow(const SheetRow& row) {
     html.text(row.texts[indexOf(Input::N)]) << "</td><td class=\"n\">";
     html.text(row.texts[indexOf(Input::M)]) << "</td>";
     if (row.faulted()) {
-        html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(row.faultText()) << "</td></tr>\n";
+        html << "<td></td><td></td><td class=\"ng\">";
+        html.text(verdictInChinese(nullptr, std::nullopt, row.faultText())) << "</td></tr>\n";
     } else {
         summaryVerdict(html, row.record.As, row.checks, row.wrongLabel);
     }
@@ -231,8 +288,8 @@ void SheetWriter::section(const SheetRow& row) {
     }
 
     if (row.gammaRE) {
-        html << "<p>地震组合：" << kN << "、" << kM << " 已乘 <i>γ</i><sub>RE</sub> = ";
-        html.num(*row.gammaRE) << "（11.1.6）；轴压比按未乘 <i>γ</i><sub>RE</sub> 的 " << kN
+        html << "<p>地震组合：" << kN << "、" << kM << " 已乘 γRE = ";
+        html.num(*row.gammaRE) << "（11.1.6）；轴压比按未乘 γRE 的 " << kN
                                << " 计（11.4.16）。</p>";
     }
     const ColumnDesign& r = row.record;
@@ -252,10 +309,9 @@ void SheetWriter::row2010(const SheetRow2010& row) {
     const auto* design =
         row.refused.empty() ? std::get_if<code2010::Design>(&row.outcome) : nullptr;
     const std::string fault =
-        design ? std::string()
-        : row.refused.empty()
-            ? code2010::describeInChinese(std::get<code2010::Fault>(row.outcome))
-            : std::string(row.refused);
+        design                ? std::string()
+        : row.refused.empty() ? code2010::describeInChinese(std::get<code2010::Fault>(row.outcome))
+                              : std::string(row.refused);
     count(design == nullptr, row.checks);
 
     m_text.clear();
@@ -267,8 +323,8 @@ void SheetWriter::row2010(const SheetRow2010& row) {
     if (design) {
         summaryVerdict(html, design->As, row.checks, row.wrongLabel);
     } else {
-        html << "<td></td><td></td><td class=\"ng\">计算中断：";
-        html.text(fault) << "</td></tr>\n";
+        html << "<td></td><td></td><td class=\"ng\">";
+        html.text(verdictInChinese(nullptr, std::nullopt, fault)) << "</td></tr>\n";
     }
     m_sheet->write(m_text);
 
@@ -309,7 +365,7 @@ void SheetWriter::row2010(const SheetRow2010& row) {
 void SheetWriter::finish(std::string_view failure) {
     m_text.clear();
     Html html(m_text);
-    html << "</table><p>共 ";
+    html << "</table></div><p>共 ";
     html.whole(m_rows) << " 根柱：验算满足 ";
     html.whole(m_passed) << "，不满足 ";
     html.whole(m_failed) << "，计算中断 ";
@@ -320,7 +376,7 @@ void SheetWriter::finish(std::string_view failure) {
     }
     m_sheet->write(m_text);
     m_sheet->append(*m_sections);
-    m_sheet->write("</body>\n</html>\n");
+    m_sheet->write(kPageEnd);
     m_sections->close();
     m_sheet->close();
 }

@@ -40,6 +40,10 @@ Html& textAt(Html& html, double x, double y) {
     return placed(html, "text", {{"x", x}, {"y", y}});
 }
 
+double toTenth(double value) {
+    return std::round(value * 10) / 10;
+}
+
 double niceStep(double span, double divisions) {
     const double raw = span / divisions;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));

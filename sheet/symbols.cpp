@@ -1,7 +1,5 @@
 #include "symbols.h"
 
-#include <array>
-
 #include "check_text.h"
 #include "html.h"
 
@@ -25,11 +23,6 @@ std::string barsText(const checks::BarChoice& bars) {
 
 std::string barsText(const checks::SideBars& bars) {
     return barsText(bars.count, bars.diameter);
-}
-
-std::string_view gradeName(int grade) {
-    static constexpr std::array<std::string_view, 4> kNames{"一级", "二级", "三级", "四级"};
-    return kNames.at(static_cast<std::size_t>(grade - 1));
 }
 
 }  // namespace korvane::sheet

@@ -1,67 +1,83 @@
-// How the sheet writes the quantities' symbols in HTML, the chosen bars and the seismic grades.
+// How the sheet writes the quantities' symbols, the chosen bars and the seismic grades. A symbol is
+// plain text, as the window's report writes it ("h0", "fc", "ζb"): the same in the tables, in the
+// captions and inside the drawings, where HTML markup would end the SVG.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "check_texts_zh.h"
 #include "column_checks.h"
+#include "column_design.h"
 
 namespace korvane::sheet {
 
-inline constexpr std::string_view kN = "<i>N</i>";
-inline constexpr std::string_view kM = "<i>M</i>";
-inline constexpr std::string_view kL = "<i>L</i>";
-inline constexpr std::string_view kB = "<i>b</i>";
-inline constexpr std::string_view kH = "<i>h</i>";
-inline constexpr std::string_view kH0 = "<i>h</i><sub>0</sub>";
-inline constexpr std::string_view kFc = "<i>f</i><sub>c</sub>";
-inline constexpr std::string_view kFy = "<i>f</i><sub>y</sub>";
-inline constexpr std::string_view kAlphaS = "<i>α</i><sub>s</sub>";
-inline constexpr std::string_view kEpsU = "<i>ε</i><sub>u</sub>";
-inline constexpr std::string_view kEs = "<i>E</i><sub>s</sub>";
-inline constexpr std::string_view kZetaB = "<i>ζ</i><sub>b</sub>";
-inline constexpr std::string_view kZeta = "<i>ζ</i>";
-inline constexpr std::string_view kE0 = "<i>e</i><sub>0</sub>";
-inline constexpr std::string_view kEa = "<i>e</i><sub>a</sub>";
-inline constexpr std::string_view kEi = "<i>e</i><sub>i</sub>";
-inline constexpr std::string_view kE = "<i>e</i>";
-inline constexpr std::string_view kEta = "<i>η</i>";
-inline constexpr std::string_view kZeta1 = "<i>ζ</i><sub>1</sub>";
-inline constexpr std::string_view kZeta2 = "<i>ζ</i><sub>2</sub>";
-inline constexpr std::string_view kAs = "<i>A</i><sub>s</sub>";
-inline constexpr std::string_view kAsPrime = "<i>A</i>′<sub>s</sub>";
-inline constexpr std::string_view kA = "<i>A</i>";
-inline constexpr std::string_view kNb = "<i>N</i><sub>b</sub>";
-inline constexpr std::string_view kNu = "<i>N</i><sub>u</sub>";
-inline constexpr std::string_view kPhi = "<i>φ</i>";
-inline constexpr std::string_view kRho = "<i>ρ</i>";
-inline constexpr std::string_view kMuN = "<i>μ</i><sub>N</sub>";
-inline constexpr std::string_view kXi = "<i>ξ</i>";
-inline constexpr std::string_view kX = "<i>x</i>";
-inline constexpr std::string_view kAsMin = "<i>A</i><sub>s,min</sub>";
-inline constexpr std::string_view kAlpha1 = "<i>α</i><sub>1</sub>";
-inline constexpr std::string_view kBeta1 = "<i>β</i><sub>1</sub>";
-inline constexpr std::string_view kXiB = "<i>ξ</i><sub>b</sub>";
-inline constexpr std::string_view kA_s = "<i>a</i><sub>s</sub>";
-inline constexpr std::string_view kA_sPrime = "<i>a</i>′<sub>s</sub>";
-inline constexpr std::string_view kFyPrime = "<i>f</i>′<sub>y</sub>";
-inline constexpr std::string_view kEsPrime = "<i>e</i>′<sub>s</sub>";
-inline constexpr std::string_view kSigmaS = "<i>σ</i><sub>s</sub>";
-inline constexpr std::string_view kMuLimit = "[<i>μ</i><sub>N</sub>]";
-inline constexpr std::string_view kAsReq = "<i>A</i><sub>s,req</sub>";
-inline constexpr std::string_view kAsProv = "<i>A</i><sub>s,prov</sub>";
+// The symbol of a field of the record, as kFields gives it.
+constexpr std::string_view symbolOf(Field member) {
+    return fieldInfo(member).symbol;
+}
 
-// Why a row has no bars: no layer of any diameter fits the face.
-inline constexpr std::string_view kNoLayer = "一排内无可行配筋";
+inline constexpr std::string_view kN = symbolOf(&ColumnDesign::N);
+inline constexpr std::string_view kM = symbolOf(&ColumnDesign::M);
+inline constexpr std::string_view kL = symbolOf(&ColumnDesign::L);
+inline constexpr std::string_view kB = symbolOf(&ColumnDesign::b);
+inline constexpr std::string_view kH = symbolOf(&ColumnDesign::h);
+inline constexpr std::string_view kH0 = symbolOf(&ColumnDesign::h0);
+inline constexpr std::string_view kFc = symbolOf(&ColumnDesign::fc);
+inline constexpr std::string_view kFy = symbolOf(&ColumnDesign::fy);
+inline constexpr std::string_view kAlphaS = symbolOf(&ColumnDesign::a_s);
+inline constexpr std::string_view kEpsU = symbolOf(&ColumnDesign::eps_u);
+inline constexpr std::string_view kEs = symbolOf(&ColumnDesign::Es);
+inline constexpr std::string_view kZetaB = symbolOf(&ColumnDesign::zeta_b);
+inline constexpr std::string_view kZeta = symbolOf(&ColumnDesign::zeta);
+inline constexpr std::string_view kE0 = symbolOf(&ColumnDesign::e0);
+inline constexpr std::string_view kEa = symbolOf(&ColumnDesign::ea);
+inline constexpr std::string_view kEi = symbolOf(&ColumnDesign::ei);
+inline constexpr std::string_view kE = symbolOf(&ColumnDesign::e);
+inline constexpr std::string_view kEta = symbolOf(&ColumnDesign::eta);
+inline constexpr std::string_view kZeta1 = symbolOf(&ColumnDesign::zeta1);
+inline constexpr std::string_view kZeta2 = symbolOf(&ColumnDesign::zeta2);
+inline constexpr std::string_view kAs = symbolOf(&ColumnDesign::As);
+inline constexpr std::string_view kNb = symbolOf(&ColumnDesign::Nb);
+// The symbols of the checks and of the code's method, which the record has no field for.
+inline constexpr std::string_view kAsPrime = "As′";
+inline constexpr std::string_view kA = "A";
+inline constexpr std::string_view kNu = "Nu";
+inline constexpr std::string_view kPhi = "φ";
+inline constexpr std::string_view kRho = "ρ";
+inline constexpr std::string_view kRhoMin = "ρmin";
+inline constexpr std::string_view kMuN = "μN";
+inline constexpr std::string_view kXi = "ξ";
+inline constexpr std::string_view kX = "x";
+inline constexpr std::string_view kAsMin = "As,min";
+inline constexpr std::string_view kAlpha1 = "α1";
+inline constexpr std::string_view kBeta1 = "β1";
+inline constexpr std::string_view kXiB = "ξb";
+inline constexpr std::string_view kA_s = "as";
+inline constexpr std::string_view kA_sPrime = "as′";
+inline constexpr std::string_view kFyPrime = "fy′";
+inline constexpr std::string_view kEsPrime = "es′";
+inline constexpr std::string_view kSigmaS = "σs";
+inline constexpr std::string_view kMuLimit = "[μN]";
+inline constexpr std::string_view kAsReq = "As,req";
+inline constexpr std::string_view kAsProv = "As,prov";
 
-// What a seismic grade must be, for one that is not.
-inline constexpr std::string_view kGradeRange = "应为 1 至 4 或空";
+// What stands between two symbols written side by side, a product: "fc·b·h0".
+inline constexpr std::string_view kTimes = "·";
+
+// The Chinese texts of the checks, which the sheet shares with the results workbook.
+using checks::checkTextInChinese;
+using checks::failureTextInChinese;
+using checks::gradeName;
+using checks::kAllMet;
+using checks::kGradeRange;
+using checks::kInterrupted;
+using checks::kNoLayer;
+using checks::verdictInChinese;
+using checks::wrongLabelInChinese;
 
 // The bars of one face, e.g. "3Φ28", and the side bars of one side face, e.g. "1Φ12".
 std::string barsText(const checks::BarChoice& bars);
 std::string barsText(const checks::SideBars& bars);
-
-// "一级" to "四级" for the seismic grades 1 to 4.
-std::string_view gradeName(int grade);
 
 }  // namespace korvane::sheet

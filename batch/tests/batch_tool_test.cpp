@@ -322,11 +322,10 @@ TEST(BatchTool, FileSizeLimitIsAWriteError) {
 TEST(BatchTool, HelpVersionAndUsageErrors) {
     const ToolRun help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind(
-                  "Usage: korvane-batch [--check] [--sheet SHEET.html] [--bars LIST] "
-                  "[--structure KIND] [--governing COLUMN] [--jobs N] [--lenient] [--code YEAR] "
-                  "[FILE]\n",
-                  0),
+    EXPECT_EQ(help.out.rfind("Usage: korvane-batch [--check] [--sheet SHEET.html] [--title TEXT] "
+                             "[--project TEXT] [--bars LIST] [--structure KIND] "
+                             "[--governing COLUMN] [--jobs N] [--lenient] [--code YEAR] [FILE]\n",
+                             0),
               0u);
     EXPECT_NE(
         help.out.find("As_min,As_req,governs,bar_count,bar_diameter,As_provided,side_bars,rho,\n"
@@ -366,7 +365,8 @@ TEST(BatchTool, HelpVersionAndUsageErrors) {
         {{"--check", "--bars", "10,12"},
          "--bars takes main bars of at least 12 mm (GB 50010 9.3.1); not '10'"},
         {{"--sheet", "s.html", "--bars=16,11.5"}, "not '11.5'"},
-        {{"--structure", "other"}, "--structure is for the checks: give --check or --sheet with it"},
+        {{"--structure", "other"},
+         "--structure is for the checks: give --check or --sheet with it"},
         {{"--check", "--structure", "wall"}, "--structure takes frame or other; not 'wall'"},
         {{"--check", "--structure"}, "--structure needs frame or other"},
         {{"--sheet"}, "--sheet needs a file name"},
@@ -465,9 +465,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "id,seismic_grade,position," + kOutHeader + kCheckHeader + "\nA,4,corner," +
                       kOutDefaults + ",960,1845.438,As," + kCheckTail + "ok\nB,1, side ," +
                       kOutDefaults + ",1200,1845.438,As," + kCheckTail +
-                      "axial ratio 0.87 > 0.75 (grade 1 other structure)\nC,,edge," +
-                      kOutDefaults + kNoChecks +
-                      "position must be corner or middle or side or empty\n"},
+                      "axial ratio 0.87 > 0.75 (grade 1 other structure)\nC,,edge," + kOutDefaults +
+                      kNoChecks + "position must be corner or middle or side or empty\n"},
         // A seismic combination is designed and checked with N and M times γRE (0.8 here, μN =
         // 0.874 ≥ 0.15): the minimum of grade 3 governs, 5Φ16. The axial compression ratio is of
         // N as given, 3000/(14.3·240) = 0.874 > 0.85, as in the row without earthquake

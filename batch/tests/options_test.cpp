@@ -54,6 +54,12 @@ TEST(CommandLine, AnsweredWhereTheFirstAnswerStands) {
          "--bars takes diameters in mm separated by commas, such as 16,20,25; not ''"},
         {{"--bars", "16"}, "--bars is for the checks: give --check or --sheet with it"},
         {{"--bars", "16", "--sheet", "s.html"}, "run"},
+        {{"--title", "t"}, "--title is for the sheet: give --sheet with it"},
+        {{"--project="}, "--project is for the sheet: give --sheet with it"},
+        {{"--sheet", "s.html", "--title"}, "--title needs a text"},
+        {{"--title=a", "--sheet=s.html", "--title", "a"}, "one --title at a time"},
+        {{"--project=", "--project=", "--sheet=s.html"}, "one --project at a time"},
+        {{"--sheet=s.html", "--title", "", "--project", "P"}, "run"},
         {{"--check", "--bars", "12,11.99"},
          "--bars takes main bars of at least 12 mm (GB 50010 9.3.1); not '11.99'"},
         {{"--check", "--bars", "x,10"},
@@ -95,9 +101,9 @@ TEST(CommandLine, AnsweredWhereTheFirstAnswerStands) {
 }
 
 TEST(CommandLine, WhatARunIsGiven) {
-    const CommandLine line = parseCommandLine(arguments(
-        {"--jobs=3", "--sheet", "--check", "--bars", "25,32", "--structure=other", "--jobs", "1",
-         "--", "--help"}));
+    const CommandLine line =
+        parseCommandLine(arguments({"--jobs=3", "--sheet", "--check", "--bars", "25,32",
+                                    "--structure=other", "--jobs", "1", "--", "--help"}));
     const auto* run = std::get_if<RunOptions>(&line);
     ASSERT_NE(run, nullptr);
     // A value given as an argument of its own is taken whatever it looks like.
@@ -115,8 +121,17 @@ TEST(CommandLine, WhatARunIsGiven) {
     const auto* plain = std::get_if<RunOptions>(&none);
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->schedule || plain->sheet || plain->bars || plain->jobs || plain->check ||
-                 plain->structure);
+                 plain->structure || plain->title || plain->project);
     EXPECT_EQ(plain->method, Method::Window);
+
+    // The title block's texts as given, a text that looks like an option too.
+    const CommandLine titled = parseCommandLine(
+        arguments({"--sheet=s.html", "--title", "--check", "--project=一号楼 = 主楼"}));
+    const auto* block = std::get_if<RunOptions>(&titled);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->title, "--check");
+    EXPECT_EQ(block->project, "一号楼 = 主楼");
+    EXPECT_FALSE(block->check);
 
     const CommandLine code = parseCommandLine(arguments({"--code", "2010", "-"}));
     const auto* byCode = std::get_if<RunOptions>(&code);

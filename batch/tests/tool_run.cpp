@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "csv_reader.h"
+
 namespace korvane::batch::test {
 
 std::string slurp(const std::filesystem::path& path) {
@@ -10,6 +12,15 @@ std::string slurp(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+Records records(const std::string& text) {
+    std::string bytes = text;
+    csv::Reader reader(std::span<char>(bytes.data(), bytes.size()), 1);
+    Records rows;
+    std::vector<std::string_view> fields;
+    while (reader.next(fields)) rows.emplace_back(fields.begin(), fields.end());
+    return rows;
 }
 
 std::filesystem::path scratchPath(const std::string& leaf) {

@@ -24,6 +24,10 @@ struct ToolRun {
 // The whole of a file's bytes.
 std::string slurp(const std::filesystem::path& path);
 
+// The records of a CSV text, each a list of its fields.
+using Records = std::vector<std::vector<std::string>>;
+Records records(const std::string& text);
+
 // A file of this test process in the temporary folder; `leaf` is UTF-8.
 std::filesystem::path scratchPath(const std::string& leaf);
 

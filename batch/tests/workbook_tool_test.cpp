@@ -19,23 +19,15 @@
 
 namespace {
 
+using korvane::batch::test::records;
 using korvane::batch::test::runTool;
 using korvane::batch::test::scratchPath;
 using korvane::batch::test::slurp;
 using korvane::batch::test::ToolRun;
 using korvane::batch::test::utf8FromPath;
 namespace xlsx = korvane::xlsx;
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = korvane::batch::test::Records;
 
-// The records of a CSV text.
-Rows records(const std::string& text) {
-    std::string bytes = text;
-    korvane::csv::Reader reader(std::span<char>(bytes.data(), bytes.size()), 1);
-    Rows rows;
-    std::vector<std::string_view> fields;
-    while (reader.next(fields)) rows.emplace_back(fields.begin(), fields.end());
-    return rows;
-}
 
 // The rows as a workbook's one worksheet, the first the header; numbers as numeric cells.
 std::filesystem::path workbookOf(const std::string& leaf, const Rows& rows) {
@@ -142,7 +134,8 @@ TEST(ResultsFile, WorkbookOfTheCsvResults) {
     Rows cells = std::get<xlsx::Worksheet>(read).rows;
     const Rows want = records(csv.out);
     ASSERT_EQ(cells.size(), want.size() + 1);  // the units row
-    // The names, the units under them, then the rows; check_zh after check.
+    // The names, the units under them, then the rows; check_zh after check, in Chinese
+    // (workbook_texts_tool_test.cpp).
     const std::vector<std::string>& header = cells[0];
     const auto check = std::find(header.begin(), header.end(), "check") - header.begin();
     ASSERT_EQ(header.at(static_cast<std::size_t>(check) + 1), "check_zh");
@@ -160,8 +153,12 @@ TEST(ResultsFile, WorkbookOfTheCsvResults) {
     for (std::size_t r = 0; r < want.size(); ++r) {
         std::vector<std::string> row = cells[r];
         row.resize(header.size());
-        EXPECT_EQ(row[static_cast<std::size_t>(check) + 1],
-                  r == 0 ? "check_zh" : want[r][static_cast<std::size_t>(check)]);
+        const std::string& chinese = row[static_cast<std::size_t>(check) + 1];
+        if (r == 0) {
+            EXPECT_EQ(chinese, "check_zh");
+        } else if (want[r][static_cast<std::size_t>(check)] == "ok") {
+            EXPECT_EQ(chinese, "全部满足");
+        }
         row.erase(row.begin() + check + 1);
         EXPECT_EQ(row, want[r]) << "row " << r + 1;
     }

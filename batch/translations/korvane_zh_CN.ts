@@ -159,6 +159,14 @@
         <source>--structure is for the checks: give --check or --sheet with it</source>
         <translation>--structure 用于验算：请同时给出 --check 或 --sheet</translation>
     </message>
+    <message>
+        <source>a text</source>
+        <translation>一段文字</translation>
+    </message>
+    <message>
+        <source>one %1 at a time</source>
+        <translation>一次只能给一个 %1</translation>
+    </message>
 </context>
 <context>
     <name>csv</name>
@@ -378,6 +386,16 @@ that cannot be written.
 1 有的行出错、验算不满足或 seismic_grade、position 有误（所有行仍都写出）；
 2 用法错误、输入无法读取、CSV 格式有误，或输出、计算书无法写入。
 </translation>
+    </message>
+    <message>
+        <source>the title of the sheet, in a title block on its summary page with the
+project and the fields to sign (design, checking, approval, date)</source>
+        <translation>计算书的标题，写在汇总页的图签中，
+连同工程名称和签字栏（设计、校对、审核、日期）</translation>
+    </message>
+    <message>
+        <source>the project&apos;s name in the sheet&apos;s title block</source>
+        <translation>计算书图签中的工程名称</translation>
     </message>
 </context>
 </TS>

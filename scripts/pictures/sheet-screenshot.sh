@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of the calculation sheet: the page of the first column of
-# samples/schedule.csv (docs/sheet.png) and its section sketch and N–M diagram (docs/sheet-diagram.png),
-# drawn by headless Chromium.
+# samples/schedule.csv (docs/sheet.png), its section sketch and N–M diagram (docs/sheet-diagram.png)
+# and the summary page with a title block (docs/sheet-summary.png), drawn by headless Chromium.
 # Usage: scripts/pictures/sheet-screenshot.sh [path/to/korvane-batch]
 set -euo pipefail
 
@@ -13,23 +13,24 @@ korvane_ensure_packages chromium python3 fonts-wqy-microhei
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$tool" --sheet "$work/sheet.html" "$root/samples/schedule.csv" > /dev/null || [[ $? -eq 1 ]]
+# From the root, so that the sheet names the schedule as samples/schedule.csv.
+(cd "$root" && "$tool" --sheet "$work/sheet.html" --title "框架柱纵向钢筋计算" \
+    --project "示例工程 1 号楼" samples/schedule.csv > /dev/null) || [[ $? -eq 1 ]]
 
-browser=(chromium --headless --disable-gpu --no-first-run --disable-background-networking
-         --disable-component-update --disable-sync --user-data-dir="$work/profile")
-[[ $(id -u) -eq 0 ]] && browser+=(--no-sandbox)
+source "$root/scripts/lib/chromium.sh"
+chromium_command "$work/profile"
 
-# Where the first section and its row of drawings lie, in CSS pixels at the width of an A4 page:
-# measured by a copy of the sheet with a script added, which the sheet itself never has.
-python3 - "$work/sheet.html" "$work/measure.html" <<'EOF'
-import sys
-script = ("<script>const s = document.querySelector('section.col'), d = s.querySelector('.two');"
-          "const r = e => { const b = e.getBoundingClientRect();"
-          " return [b.left, b.top + scrollY, b.width, b.height]; };"
-          "document.body.dataset.at = r(s).concat(r(d)).join(' ');</script></body>")
-text = open(sys.argv[1], encoding="utf-8").read()
-open(sys.argv[2], "w", encoding="utf-8").write(text.replace("</body>", script))
-EOF
+# Where the first section, its row of drawings and the summary page lie, in CSS pixels at the width of an A4 page:
+# measured by a copy of the sheet with a script added, which the sheet itself never has, with the
+# summary and the first section laid out before the browser would have (it lays out what is on
+# the screen a frame after the page is read).
+python3 "$root/scripts/lib/with-script.py" "$work/sheet.html" "$work/measure.html" \
+    "const s = document.querySelector('section.col'), d = s.querySelector('.two');
+     for (const e of [s, ...document.querySelectorAll('.part')]) e.style.contentVisibility = 'visible';
+     const r = e => { const b = e.getBoundingClientRect(); return [b.left, b.top + scrollY, b.width, b.height]; };
+     const h = r(document.querySelector('header')), t = r(document.querySelector('table.summary'));
+     h[3] = t[1] + t[3] - h[1];
+     document.body.dataset.at = r(s).concat(r(d), h).join(' ');"
 read -r -a at < <("${browser[@]}" --window-size=794,1123 --dump-dom "file://$work/measure.html" \
     2>/dev/null | grep -o 'data-at="[^"]*"' | tr -d 'a-z="-')
 
@@ -38,13 +39,13 @@ height=$(awk -v t="${at[1]}" -v h="${at[3]}" 'BEGIN { print int(t + h + 40) }')
 "${browser[@]}" --force-device-scale-factor=$scale --window-size=794,"$height" \
     --screenshot="$work/full.png" "file://$work/sheet.html" 2>/dev/null
 
-# Crops as PNG: the page with a margin, and the drawings with their headings.
+# Crops as PNG: the page with a margin, the drawings with their headings, and the summary page.
 python3 - "$work/full.png" "$scale" "${at[@]}" "$root/docs" <<'EOF'
 import struct, sys, zlib
 
 path, scale = sys.argv[1], float(sys.argv[2])
-left, top, width, height, dl, dt, dw, dh = map(float, sys.argv[3:11])
-docs = sys.argv[11]
+left, top, width, height, dl, dt, dw, dh, sl, st, sw, sh = map(float, sys.argv[3:15])
+docs = sys.argv[15]
 
 def read(path):
     data = open(path, "rb").read()
@@ -87,5 +88,7 @@ write(f"{docs}/sheet.png", rows, px(left - margin), px(top - margin), px(left + 
       px(top + height + margin))
 write(f"{docs}/sheet-diagram.png", rows, px(dl - margin), px(dt - margin), px(dl + dw + margin),
       px(dt + dh + margin))
+write(f"{docs}/sheet-summary.png", rows, px(sl - margin), px(max(st - margin, 0)),
+      px(sl + sw + margin), px(st + sh + margin))
 EOF
-echo "sheet-screenshot: wrote docs/sheet.png and docs/sheet-diagram.png"
+echo "sheet-screenshot: wrote docs/sheet.png, docs/sheet-diagram.png and docs/sheet-summary.png"

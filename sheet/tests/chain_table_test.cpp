@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "calculation.h"
+#include "chain.h"
 #include "fault.h"
 #include "html.h"
 #include "input_texts.h"
 #include "number_text.h"
+#include "symbols.h"
 
 namespace korvane::sheet {
 namespace {
@@ -39,7 +41,7 @@ Calculated calculated(std::initializer_list<std::pair<Input, std::string_view>> 
 }
 
 // One row of the table: its name, the figures of its formula cell with the symbols left out (a
-// symbol's subscript would read as a figure), and its result.
+// symbol's subscript, as in h0, would read as a figure), and its result.
 struct Row {
     std::string name;
     std::vector<std::string> figures;
@@ -47,12 +49,30 @@ struct Row {
     std::string text;  // the formula cell as read, for the branch it names
 };
 
-// Every tag's text with the markup gone and the two escapes the chain writes read back.
+// Every symbol the chain writes, the longest first, so that h0 goes before h.
+std::vector<std::string> symbolTexts() {
+    std::vector<std::string> texts{std::string(kAsPrime)};
+    for (auto s = static_cast<int>(Symbol::N); s < static_cast<int>(Symbol::AsPrime); ++s)
+        texts.emplace_back(symbolText(static_cast<Symbol>(s)));
+    std::sort(texts.begin(), texts.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return texts;
+}
+
+// A formula cell's text with the two escapes the chain writes read back.
 std::string plainText(std::string cell) {
-    cell = std::regex_replace(cell, std::regex("<sub>[^<]*</sub>|<i>[^<]*</i>"), "");
-    cell = std::regex_replace(cell, std::regex("<[^>]*>"), "");
     cell = std::regex_replace(cell, std::regex("&gt;"), ">");
     return std::regex_replace(cell, std::regex("&lt;"), "<");
+}
+
+// The text with every symbol taken out.
+std::string withoutSymbols(std::string text) {
+    static const std::vector<std::string> kSymbols = symbolTexts();
+    for (const std::string& symbol : kSymbols)
+        for (std::size_t at = text.find(symbol); at != std::string::npos;
+             at = text.find(symbol, at))
+            text.erase(at, symbol.size());
+    return text;
 }
 
 std::vector<std::string> figuresOf(const std::string& text) {
@@ -64,15 +84,16 @@ std::vector<std::string> figuresOf(const std::string& text) {
     return figures;
 }
 
+// A row's first cell is its name and, after a blank, its symbol or label; its result cell is the
+// figure and, after a blank, its unit.
 std::vector<Row> rowsOf(const std::string& table) {
     static const std::regex kRow(
-        "<tr><td class=\"f\">[\\s\\S]*?</td><td class=\"s\">([^<]*)</td><td[^>]*>([\\s\\S]*?)</td>"
-        "(?:<td class=\"n\">([^<]*)</td><td>[^<]*</td>)?</tr>");
+        "<tr><td>([^< ]*) [^<]*</td><td[^>]*>([^<]*)</td>(?:<td>([^< ]*)[^<]*</td>)?</tr>");
     std::vector<Row> rows;
     for (auto it = std::sregex_iterator(table.begin(), table.end(), kRow);
          it != std::sregex_iterator(); ++it) {
         const std::string text = plainText((*it)[2]);
-        rows.push_back({(*it)[1], figuresOf(text), (*it)[3], text});
+        rows.push_back({(*it)[1], figuresOf(withoutSymbols(text)), (*it)[3], text});
     }
     return rows;
 }

@@ -40,7 +40,8 @@ def run_tool(tool, args):
 
 class Sheet(html.parser.HTMLParser):
     """Every element with its attributes, the section it lies in and the texts, with the nesting
-    checked as the file is read; and the cells of the summary table."""
+    checked as the file is read; the cells of the summary table, the texts of the title block's
+    cells row by row, and the text of each heading of a column."""
 
     def __init__(self):
         super().__init__(convert_charrefs=True)
@@ -53,6 +54,10 @@ class Sheet(html.parser.HTMLParser):
         self.in_summary = False
         self.row = None
         self.cell = None
+        self.title_block = []
+        self.in_title_block = False
+        self.heading_texts = []
+        self.heading = None
 
     def handle_starttag(self, tag, attrs):
         attributes = dict(attrs)
@@ -67,6 +72,14 @@ class Sheet(html.parser.HTMLParser):
             self.row = []
         elif self.in_summary and tag == "td":
             self.cell = [attributes.get("class", ""), ""]
+        if tag == "table" and attributes.get("class") == "title":
+            self.in_title_block = True
+        elif self.in_title_block and tag == "tr":
+            self.title_block.append([])
+        elif self.in_title_block and tag in ("th", "td"):
+            self.title_block[-1].append("")
+        if tag == "h2":
+            self.heading = ""
 
     def handle_startendtag(self, tag, attrs):
         self.elements.append((tag, dict(attrs), self.section))
@@ -81,6 +94,11 @@ class Sheet(html.parser.HTMLParser):
                     pass
             return
         self.stack.pop()
+        if tag == "h2":
+            self.heading_texts.append(self.heading)
+            self.heading = None
+        if tag == "table":
+            self.in_title_block = False
         if self.in_summary and tag == "td" and self.cell is not None:
             self.row.append(tuple(self.cell))
             self.cell = None
@@ -93,8 +111,25 @@ class Sheet(html.parser.HTMLParser):
     def handle_data(self, data):
         if self.cell is not None:
             self.cell[1] += data
+        if self.in_title_block and self.stack[-1] in ("th", "td"):
+            self.title_block[-1][-1] += data
+        if self.heading is not None:
+            self.heading += data
         if data.strip():
             self.texts.append((data, self.stack[-1] if self.stack else ""))
+
+
+# Every character that sets the direction of the text after it, in a mark, a floor, the title and
+# the project: the sheet shows each as U+FFFD.
+DIRECTION_CONTROLS = "\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069"
+TURNED_MARK = "x\u202eevil"
+TURNED_FLOOR = "\u2067RF" + DIRECTION_CONTROLS
+TITLE = "三层柱\u202e<i>计算"
+PROJECT = "某办公楼 & 附楼\u2069"
+
+
+def shown(text):
+    return "".join("\ufffd" if c in DIRECTION_CONTROLS else c for c in text)
 
 
 def figures_of(text):
@@ -104,8 +139,9 @@ def figures_of(text):
 
 
 def schedule_with_edges(sample):
-    """The sample, with a seismic grade column, and rows for grades, markup in a label, a label
-    that is not UTF-8, a fault and a section with no layer of bars that fits."""
+    """The sample, with a seismic grade column, and rows for grades, labels with characters that
+    turn the text after them around, markup in a label, a label that is not UTF-8, a fault and a
+    section with no layer of bars that fits."""
     with open(sample, "rb") as f:
         lines = f.read().decode("utf-8").splitlines()
     rows = [lines[0].replace("column,floor,", "column,floor,seismic_grade,")]
@@ -113,10 +149,31 @@ def schedule_with_edges(sample):
         mark, floor, rest = line.split(",", 2)
         rows.append(f"{mark},{floor},{'' if i % 3 else (i % 4) + 1},{rest}")
     defaults = "3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55"
+    rows.append(TURNED_MARK + "," + TURNED_FLOOR + ",," + defaults)
     rows.append('"<b>&""x",RF,7,' + defaults)
     body = "\n".join(rows).encode("utf-8") + b"\n"
     body += b"\xd6\xf9,RF,," + defaults.encode() + b"\n"
     return body
+
+
+def check_capacity_curve(label, curve):
+    """The capacity curve and the region it bounds are one path: the curve's points, then two
+    corners back to the origin along the axes. Its dashes stroke the curve and leave the way back
+    along the axes a gap."""
+    corners = []
+    for command, xy in re.findall(r"([Ml])([-0-9. ]+)", curve["d"]):
+        x, y = map(float, re.findall(r"-?[0-9.]+", xy))
+        corners.append((x, y) if command == "M" else (corners[-1][0] + x, corners[-1][1] + y))
+    check(curve["d"].endswith("Z") and len(corners) >= 42, f"{label}: a curve of {len(corners)} corners")
+    if len(corners) < 3:
+        return
+    length = lambda points: sum(((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5
+                                for (x0, y0), (x1, y1) in zip(points, points[1:]))
+    on_curve = length(corners[:-2])
+    back = length(corners[-3:] + corners[:1])
+    dash = [float(v) for v in curve.get("stroke-dasharray", "").split()]
+    check(len(dash) == 2 and abs(dash[0] - on_curve) < 0.2 and dash[1] >= back,
+          f"{label}: dashes {dash} for a curve of {on_curve:.1f} and a way back of {back:.1f}")
 
 
 def parse_test(tool, sample):
@@ -126,7 +183,8 @@ def parse_test(tool, sample):
         with open(schedule, "wb") as f:
             f.write(schedule_with_edges(sample))
         sheet_path = os.path.join(work, "sheet.html")
-        status, out, err = run_tool(tool, ["--check", "--sheet", sheet_path, schedule])
+        status, out, err = run_tool(tool, ["--check", "--sheet", sheet_path, "--title", TITLE,
+                                           "--project", PROJECT, schedule])
         check(status == 1, f"status {status}, expected 1 (a fault, failed checks, a wrong grade)")
         check(err == "", f"messages: {err!r}")
         check(sorted(os.listdir(work)) == ["schedule.csv", "sheet.html"],
@@ -151,8 +209,12 @@ def parse_test(tool, sample):
 
     tags = [tag for tag, _, _ in sheet.elements]
     # Self-contained: nothing to fetch, nothing to run.
-    for banned in ("script", "link", "img", "iframe", "object", "embed", "image", "use"):
+    for banned in ("script", "img", "iframe", "object", "embed", "image", "use"):
         check(banned not in tags, f"a <{banned}> element")
+    # The one link waits for the end of the page before drawing it, and fetches nothing.
+    links = [(a, section) for t, a, section in sheet.elements if t == "link"]
+    check(links == [({"rel": "expect", "href": "#end", "blocking": "render"}, -1)],
+          f"links: {links}")
     for tag, attrs, _ in sheet.elements:
         for name, value in attrs.items():
             check(name not in ("src", "srcset") and not name.startswith("on"),
@@ -216,7 +278,24 @@ def parse_test(tool, sample):
 
     # The labels as they were, markup escaped, and a GBK label in a UTF-8 schedule read as GBK.
     marks = [cells["mark"] for cells in summary]
-    check(marks[-2:] == ['<b>&"x', "柱"], f"the last two labels read {marks[-2:]!r}")
+    check(marks[-3:] == [shown(TURNED_MARK), '<b>&"x', "柱"],
+          f"the last three labels read {marks[-3:]!r}")
+    # No text the sheet carries turns the text beyond it around.
+    found = sorted({f"U+{ord(c):04X}" for c in text if c in DIRECTION_CONTROLS})
+    check(not found, f"direction controls in the sheet: {found}")
+    headings = sheet.heading_texts
+    turned = shown(TURNED_MARK)
+    check(any(f"{turned}column：{turned}　floor：{shown(TURNED_FLOOR)}　" in h for h in headings),
+          f"the turned mark's heading: {[h for h in headings if 'evil' in h]!r}")
+
+    # The title block on the summary page: the project and the title as given, and the fields to
+    # sign; the page's title names both.
+    check(sheet.title_block == [["工程名称", shown(PROJECT)], ["计算书名称", shown(TITLE)],
+                                ["设计", "", "校对", "", "审核", "", "日期", ""]],
+          f"the title block reads {sheet.title_block!r}")
+    page_title = "".join(t for t, inside in sheet.texts if inside == "title")
+    check(page_title == f"{shown(PROJECT)} · {shown(TITLE)} · 柱子计算书",
+          f"the page's title reads {page_title!r}")
 
     # Each checked section has its sketch and its diagram: the bars of both faces drawn as
     # circles, and a capacity curve of many points.
@@ -236,14 +315,75 @@ def parse_test(tool, sample):
         # capacity.
         check(circles >= 2 * int(row["bar_count"]) + 1,
               f"{label}: {circles} circles for 2 × {row['bar_count']} bars")
-        curves = [a["points"].split() for t, a in inside if t == "polyline"]
-        check(len(curves) == 1 and len(curves[0]) >= 40, f"{label}: no capacity curve")
+        curves = [a for t, a in inside if t == "path" and a.get("class") == "curve"]
+        check(len(curves) == 1, f"{label}: {len(curves)} capacity curves")
+        if curves:
+            check_capacity_curve(label, curves[0])
 
     words = "".join(t for t, _ in sheet.texts)
+    # An input as typed, then as worked with where that reads otherwise.
+    cells = [t for t, inside in sheet.texts if inside == "td"]
+    for shown_as in ("3000 kN = 3000000 N", "300 kN·m = 300000000 N·mm", "4.2 m = 4200 mm",
+                     "400 mm", "14.3 N/mm²"):
+        check(shown_as in cells, f"no input cell {shown_as!r}")
+    check(not any(re.fullmatch(r"(.+) = \1", t) for t in cells), "an input shown twice alike")
     for caption in ("柱子计算书", "汇总", "输入数据", "偏心距与配筋计算", "构造与承载力验算",
                     "截面配筋示意", "相关曲线", "小偏心受压", "大偏心受压", "界限点", "设计点",
                     "计算中断", "抗震等级"):
         check(caption in words, f"no caption {caption}")
+
+
+class SummaryParts(html.parser.HTMLParser):
+    """The summary's parts: for each, its columns and the cells of each of its rows."""
+
+    def __init__(self):
+        super().__init__()
+        self.parts = []  # [columns, [cells of each row]]
+        self.inside = False
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "table":
+            self.inside = ("class", "summary") in attrs
+            if self.inside:
+                self.parts.append([0, []])
+        elif self.inside and tag == "col":
+            self.parts[-1][0] += 1
+        elif self.inside and tag == "tr":
+            self.parts[-1][1].append(0)
+        elif self.inside and tag in ("td", "th"):
+            self.parts[-1][1][-1] += 1
+
+    def handle_endtag(self, tag):
+        if tag == "table":
+            self.inside = False
+
+
+def summary_parts_test(tool, sample):
+    """A long schedule's summary, in parts of at most 100 rows with the same columns, holds each
+    row once, in order, under one header."""
+    with open(sample, encoding="utf-8") as f:
+        header, *lines = f.read().splitlines()
+    rows = 250
+    work = tempfile.mkdtemp(prefix="korvane-parts-")
+    try:
+        schedule = os.path.join(work, "long.csv")
+        with open(schedule, "w", encoding="utf-8") as f:
+            f.write("\n".join([header] + [lines[i % len(lines)] for i in range(rows)]) + "\n")
+        sheet_path = os.path.join(work, "sheet.html")
+        run_tool(tool, ["--sheet", sheet_path, schedule])
+        with open(sheet_path, encoding="utf-8") as f:
+            text = f.read()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    parser = SummaryParts()
+    parser.feed(text)
+    parts = parser.parts
+    check([len(cells) for _, cells in parts] == [101, 100, 50],
+          f"summary parts of {[len(cells) for _, cells in parts]} rows")
+    check(all(cells == [columns] * len(cells) for columns, cells in parts),
+          f"cells against columns: {[(columns, set(cells)) for columns, cells in parts]}")
+    numbers = re.findall(r'<tr><td class="n"><a href="#r(\d+)">', text)
+    check(numbers == [str(i + 1) for i in range(rows)], "summary rows out of order or missing")
 
 
 def png_pixels(path):
@@ -343,7 +483,11 @@ def render_test(tool, sample):
 
 def main():
     mode, tool, sample = sys.argv[1:4]
-    status = parse_test(tool, sample) if mode == "parse" else render_test(tool, sample)
+    if mode == "parse":
+        status = parse_test(tool, sample)
+        summary_parts_test(tool, sample)
+    else:
+        status = render_test(tool, sample)
     if status == 77:
         return 77
     for failure in FAILURES:
