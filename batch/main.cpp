@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         sys::useBinaryStandardStreams();
         speak(languageFor(sys::userLanguages()));
         sys::failOversizeWrites();
+        sys::returnLargeFreedBlocks();
         return std::visit(Answer{}, parseCommandLine(sys::arguments(argc, argv)));
     } catch (const std::exception& e) {
         return failWith(e.what());

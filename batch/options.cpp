@@ -104,7 +104,8 @@ constexpr OptionInfo kOptions[] = {
     {Option::Jobs, "--jobs", "N", "N", KORVANE_TEXT("batch", "a number of threads"),
      KORVANE_TEXT("help",
                   "calculate on N threads (default: one a processor core available);\n"
-                  "the output is the same, row for row, as with --jobs 1")},
+                  "the output and the messages are the same, byte for byte, as with\n"
+                  "--jobs 1, and at most about 64 MiB are in flight")},
     {Option::Lenient, "--lenient", "", "", kNothing,
      KORVANE_TEXT("help",
                   "read each cell as the window reads its box, as the tool did before:\n"

@@ -88,6 +88,7 @@ Result<Input> openSchedule(const std::optional<sys::Argument>& path,
 struct Output {
     int fd = sys::kStdout;
     std::unique_ptr<WorkbookResults> workbook;
+    std::string name = "standard output";  // as the messages name it
 };
 
 Result<Output> openOutput(const std::optional<sys::Argument>& path, const Input& input) {
@@ -101,20 +102,27 @@ Result<Output> openOutput(const std::optional<sys::Argument>& path, const Input&
     if (fd < 0)
         return Failure{say(Message(KORVANE_TEXT("batch", "cannot write the results to %1: %2"),
                                    {path->text, std::strerror(errno)}))};
-    return Output{fd, namesWorkbook(path->text) ? std::make_unique<WorkbookResults>() : nullptr};
+    return Output{fd, namesWorkbook(path->text) ? std::make_unique<WorkbookResults>() : nullptr,
+                  path->text};
 }
 
 // The sheet, when one is asked for, is created before any row is read, so that a name that cannot
 // be written stops the run before it starts. None asked for gives no writer.
-Result<std::unique_ptr<SheetWriter>> createSheet(const RunOptions& run, const Input& input) {
+Result<std::unique_ptr<SheetWriter>> createSheet(const RunOptions& run, const Input& input,
+                                                 const Output& output) {
     const std::optional<sys::Argument>& path = run.sheet;
     if (!path) return std::unique_ptr<SheetWriter>();
-    // Creating the sheet empties its file: never the schedule about to be read.
+    // The sheet takes its file's name, or writes into a device in place: never the schedule
+    // being read, nor the file the results go to.
     if (sys::namesFileOf(*path, input.fd))
         return Failure{say(Message(KORVANE_TEXT("batch",
                                                 "the sheet %1 is the schedule %2; name "
                                                 "another file for the sheet"),
                                    {path->text, input.name}))};
+    if (sys::namesFileOf(*path, output.fd))
+        return Failure{say(Message(KORVANE_TEXT("batch", "the sheet %1 is where the results go "
+                                                         "(%2); name another file for the sheet"),
+                                   {path->text, output.name}))};
     try {
         return std::make_unique<SheetWriter>(*path, TitleBlock{run.title, run.project});
     } catch (const SheetError& e) {
@@ -161,11 +169,17 @@ struct RowsOutcome {
 ScheduleResult calculate(csv::Reader& reader, csv::ByteSource& source, csv::Writer& writer,
                          const ScheduleOptions& options, unsigned jobs, Progress& progress) {
     // The sheet is written by one thread, in order: it takes the rows one by one. A column's
-    // combinations may stand anywhere in the schedule, so they are chosen on one thread too.
-    if (jobs == 1 || options.sheet || !options.governing.empty())
+    // combinations may stand anywhere in the schedule, so they are chosen on one thread too. The
+    // rows so far go out before a read that may wait, so that a slow writer of the input sees
+    // them at once.
+    if (jobs == 1 || options.sheet || !options.governing.empty()) {
+        // A schedule read from a descriptor may wait for its bytes; a workbook is in memory whole.
+        if (auto* descriptor = dynamic_cast<FdSource*>(&source))
+            descriptor->beforeWaiting([&] { writer.flush(); });
         return runSchedule(reader, writer, options, [&](std::uint64_t rows) {
             progress.update(rows, reader.bytesConsumed());
         });
+    }
     const auto layout = startSchedule(reader, writer, options);
     return runRowsInParallel(
         *layout, reader, source, writer, options, jobs,
@@ -233,14 +247,17 @@ int runBatch(const RunOptions& run) {
     if (!input.ok()) return failWith(input.message());
     Result<Output> output = openOutput(run.output, *input);
     if (!output.ok()) return failWith(output.message());
-    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run, *input);
+    Result<std::unique_ptr<SheetWriter>> sheet = createSheet(run, *input, *output);
     if (!sheet.ok()) return failWith(sheet.message());
 
     const ScheduleOptions options =
         scheduleOptions(run, *input, sheet->get(), output->workbook.get());
-    // The source stays until the tool ends: a thread that reads ahead may still be waiting on it
-    // when the rows stop early.
-    FdSource file(input->fd);
+    // The descriptor's source stays until the process ends, never destroyed: a thread that reads
+    // ahead may still be waiting on it when the rows stop early and the tool exits. Held from a
+    // static, it is not taken for a leak.
+    static FdSource* lasting = nullptr;
+    lasting = new FdSource(input->fd);
+    FdSource& file = *lasting;
     std::optional<MemorySource> worksheet;
     if (input->workbook) worksheet.emplace(input->workbook->csv());
     csv::ByteSource& source = worksheet ? static_cast<csv::ByteSource&>(*worksheet) : file;

@@ -61,7 +61,8 @@ void Reader::start() {
         lineEnd = m_end;
         if (!refill(lineEnd, unused)) break;
     }
-    while (m_consumedBefore + m_end < kFirstBytes && refill(lineEnd, unused)) {
+    while (m_consumedBefore + m_end < kFirstBytes && !m_source->paused() &&
+           refill(lineEnd, unused)) {
     }
     const std::string_view line(m_data + m_begin, lineEnd - m_begin);
     if (line.find(',') == std::string_view::npos && line.find(';') != std::string_view::npos)
@@ -103,7 +104,11 @@ bool Reader::nextRecord(std::vector<std::string_view>& fields) {
 }
 
 // Finds the line end that closes the record starting at m_begin, reading more input as needed: a
-// line end counts only outside quotes, and a doubled quote simply closes and reopens them.
+// line end counts only outside quotes, and a doubled quote simply closes and reopens them. No byte
+// beyond the longest record and its CR LF is looked at: a record still open there is an error
+// whose message depends on those bytes alone, not on how much more input happens to have been
+// read with them, so that every reading of the same input, in pieces of any size or in parts cut
+// by lastRecordEnd, says the same.
 bool Reader::frameRecord(std::size_t& end) {
     std::size_t pos = m_begin;
     bool quoted = false;
@@ -111,10 +116,12 @@ bool Reader::frameRecord(std::size_t& end) {
     std::int64_t innerLines = 0;
     for (;;) {
         const char* const buf = m_data;
-        while (pos < m_end) {
+        const std::size_t scanEnd = std::min(m_end, m_begin + kMaxRecordBytes + kCrLfBytes);
+        while (pos < scanEnd) {
             if (quoted) {
-                const auto* q = static_cast<const char*>(std::memchr(buf + pos, '"', m_end - pos));
-                const char* stop = q ? q : buf + m_end;
+                const auto* q =
+                    static_cast<const char*>(std::memchr(buf + pos, '"', scanEnd - pos));
+                const char* stop = q ? q : buf + scanEnd;
                 innerLines += std::count(buf + pos, stop, '\n');
                 pos = static_cast<std::size_t>(stop - buf);
                 if (q) {
@@ -123,8 +130,8 @@ bool Reader::frameRecord(std::size_t& end) {
                 }
                 continue;
             }
-            const auto* lf = static_cast<const char*>(std::memchr(buf + pos, '\n', m_end - pos));
-            const char* stop = lf ? lf : buf + m_end;
+            const auto* lf = static_cast<const char*>(std::memchr(buf + pos, '\n', scanEnd - pos));
+            const char* stop = lf ? lf : buf + scanEnd;
             const auto* q = static_cast<const char*>(
                 std::memchr(buf + pos, '"', static_cast<std::size_t>(stop - (buf + pos))));
             if (q) {
@@ -141,8 +148,9 @@ bool Reader::frameRecord(std::size_t& end) {
                 return true;
             }
         }
-        // A CR last in the buffer may be the start of the line end that the next read completes.
-        if (recordBytes(m_end) > kMaxRecordBytes) throw quoted ? unclosed(opening) : tooLong();
+        // The record has reached the limit and its line end has not come.
+        if (scanEnd - m_begin == kMaxRecordBytes + kCrLfBytes)
+            throw quoted ? unclosed(opening) : tooLong();
         if (!refill(pos, opening)) {
             if (quoted) throw unclosed(opening);
             if (m_begin == m_end) return false;

@@ -39,6 +39,12 @@ class ByteSource {
   public:
     virtual ~ByteSource() = default;
     virtual std::size_t read(char* dest, std::size_t capacity) = 0;
+    // Whether the input has paused: nothing has come for a while, so that a read would wait for
+    // its writer, a pipe's or a terminal's. A file or memory never pauses.
+    virtual bool paused() { return false; }
+    // Whether a read may wait for its writer, for as long as the writer takes; not so for a file
+    // or memory.
+    virtual bool mayWait() const { return false; }
 };
 
 // Quoted fields, doubled quotes, line ends inside quotes, LF or CR LF record ends, a UTF-8
@@ -58,7 +64,8 @@ class Reader {
 
     // The input's first bytes, or all of it when shorter, are read before its first record is
     // returned, so that a look at them (buffered() after the header) is the same whatever sizes
-    // the source's reads come in.
+    // the source's reads come in; but no longer than until the input pauses, so that a slow
+    // writer of a pipe gets its first rows without sending these many bytes first.
     static constexpr std::size_t kFirstBytes = std::size_t{1} << 16;
 
     explicit Reader(ByteSource& source, std::size_t chunkSize = kChunkBytes);
@@ -102,6 +109,8 @@ class Reader {
 
   private:
     static constexpr std::size_t kAnyFieldCount = static_cast<std::size_t>(-1);
+    // The CR LF that may end the longest record.
+    static constexpr std::size_t kCrLfBytes = 2;
 
     bool nextRecord(std::vector<std::string_view>& fields);
     bool frameRecord(std::size_t& end);

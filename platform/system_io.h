@@ -50,6 +50,13 @@ void useBinaryStandardStreams();
 // already report it so.
 void failOversizeWrites();
 
+// Makes the blocks of memory that the tool frees, from the size of a chunk of rows up, go back to
+// the system at once, so that its memory is what it holds in flight. The C library of Linux keeps
+// freed blocks for later in each thread's own pool and raises the size it returns at once to the
+// largest block freed so far, so that with many threads and long records it kept several times
+// what was in use. Windows gives large blocks back by itself.
+void returnLargeFreedBlocks();
+
 // Opens the file an argument names for reading, as bytes, not inherited by child processes.
 // Returns the descriptor, or -1 with errno set. Windows opens no folder as a file: there a folder
 // fails here with EISDIR, while elsewhere it opens and its first read fails so.
@@ -68,6 +75,43 @@ bool namesFileOf(const Argument& path, int fd);
 // and Windows removes it when it is closed: nothing is left behind, whatever ends the tool.
 int openScratchBeside(const Argument& beside);
 
+// A file written under a name of its own in the folder of the file `path` names, which takes that
+// name, replacing the old file there, only once it is complete: until then the old file stays
+// whole, and a run that fails or is stopped leaves nothing behind. The temporary is removed when
+// the object goes without having been put in place, and also when the tool is stopped before:
+// by SIGHUP, SIGINT, SIGQUIT, SIGTERM or SIGPIPE on POSIX systems, by a console's Ctrl+C,
+// Ctrl+Break or closing on Windows; only a kill that no program sees (SIGKILL, TerminateProcess)
+// leaves it. A symbolic link is followed on POSIX systems, so that it names the new file too. A
+// name that stands for something other than a file on a disk (a device, a pipe, a folder) is
+// written in place, as it has no old bytes to keep. One at a time.
+class FileReplacement {
+  public:
+    explicit FileReplacement(const Argument& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // The descriptor to write, whose owner closes it before putInPlace(); -1 with errno set when
+    // no file could be made.
+    int fd() const { return m_fd; }
+    // Gives the complete file its name (MoveFileEx with replace on Windows, rename elsewhere);
+    // false with errno set, the temporary then removed.
+    bool putInPlace();
+
+  private:
+    void discard();
+    // The system's calls: the rename over the target, with errno set when it fails; the removal;
+    // and the temporary that a stopping signal or console event is to remove (none for null).
+    static bool moveOver(const NativeString& from, const NativeString& to);
+    static void remove(const NativeString& name);
+    static void publish(const NativeString* temporary);
+
+    int m_fd = -1;
+    NativeString m_temporary;  // empty when written in place
+    NativeString m_target;
+    bool m_pending = false;  // the temporary exists and has not been put in place
+};
+
 // Moves `fd` back to its first byte; false with errno set.
 bool rewindFile(int fd);
 
@@ -78,6 +122,10 @@ bool closeFile(int fd);
 // that large. Returns the bytes moved, or -1 with errno set.
 std::ptrdiff_t readSome(int fd, char* dest, std::size_t size);
 std::ptrdiff_t writeSome(int fd, const char* src, std::size_t size);
+
+// Whether nothing can be read from `fd` for `milliseconds`: a pipe or a terminal whose writer is
+// slow. False for a file, and for a pipe whose writer has gone.
+bool inputPauses(int fd, int milliseconds);
 
 // Writes a message in UTF-8 to standard error, or to standard output (the help). A Windows
 // console shows it through the console's own UTF-16 call, since it would read the bytes in its

@@ -1,5 +1,6 @@
 // The system calls behind system_io.h on Windows: the C runtime's binary streams and UTF-16 file
-// names, and the console's own calls for messages and the progress line.
+// names, MoveFileEx for a file replaced whole, and the console's own calls for messages and the
+// progress line.
 #include "system_io.h"
 
 #ifndef NOMINMAX
@@ -14,6 +15,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -42,7 +44,105 @@ std::string toUtf8(std::wstring_view wide) {
     return text;
 }
 
+// The errno of the Win32 errors that making, moving and removing a file give.
+int errnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_WRITE_PROTECT:
+            return EACCES;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        default:
+            return EIO;
+    }
+}
+
+// The temporary of the file replacement under way, for the console's handler to remove.
+std::atomic<const wchar_t*> g_pendingTemporary{nullptr};
+constexpr int kTemporaryTries = 100;  // names tried before the last "exists" is reported
+
+// The temporary is open with delete sharing, so that removing it here succeeds while it is still
+// being written; it goes when the process ends. FALSE hands the event on to the default handler,
+// which ends the process.
+BOOL WINAPI removeTemporaryAndStop(DWORD) {
+    if (const wchar_t* name = g_pendingTemporary.load()) DeleteFileW(name);
+    return FALSE;
+}
+
+// Whether `name` is a file on a disk, or nothing yet; not a device (NUL, CON), a pipe or a folder.
+bool fileOnDiskOrNothing(const std::wstring& name) {
+    const HANDLE h = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return true;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool file = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+                      !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(h);
+    return file;
+}
+
 }  // namespace
+
+FileReplacement::FileReplacement(const Argument& path) : m_target(path.native) {
+    if (!fileOnDiskOrNothing(m_target)) {
+        m_fd = openForWriting(path);
+        return;
+    }
+    static const bool installed = SetConsoleCtrlHandler(removeTemporaryAndStop, TRUE);
+    (void)installed;
+    const std::wstring stem = m_target + L".korvane-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    HANDLE h = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kTemporaryTries; ++attempt) {
+        m_temporary = stem + std::to_wstring(attempt) + L".part";
+        h = CreateFileW(m_temporary.c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) break;
+        error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    if (h == INVALID_HANDLE_VALUE) {
+        errno = errnoOf(error);
+        return;
+    }
+    m_fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY);
+    if (m_fd < 0) {
+        CloseHandle(h);
+        DeleteFileW(m_temporary.c_str());
+        return;
+    }
+    m_pending = true;
+    publish(&m_temporary);
+}
+
+bool FileReplacement::moveOver(const NativeString& from, const NativeString& to) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    errno = errnoOf(GetLastError());
+    return false;
+}
+
+void FileReplacement::remove(const NativeString& name) {
+    DeleteFileW(name.c_str());
+}
+
+void FileReplacement::publish(const NativeString* temporary) {
+    g_pendingTemporary.store(temporary ? temporary->c_str() : nullptr);
+}
 
 std::vector<Argument> arguments(int argc, wchar_t** argv) {
     std::vector<Argument> args;
@@ -124,6 +224,31 @@ std::ptrdiff_t writeSome(int fd, const char* src, std::size_t size) {
     return n;
 }
 
+// A pipe is looked into every few milliseconds, since a wait on it does not end when bytes
+// arrive; a console's handle is signalled when input waits in it.
+bool inputPauses(int fd, int milliseconds) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    switch (GetFileType(handle)) {
+        case FILE_TYPE_PIPE: {
+            constexpr DWORD kLook = 5;
+            for (DWORD waited = 0;; waited += kLook) {
+                DWORD available = 0;
+                if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) ||
+                    available > 0)
+                    return false;
+                if (waited >= static_cast<DWORD>(milliseconds)) return true;
+                Sleep(kLook);
+            }
+        }
+        case FILE_TYPE_CHAR:
+            return consoleOf(fd) &&
+                   WaitForSingleObject(handle, static_cast<DWORD>(milliseconds)) == WAIT_TIMEOUT;
+        default:
+            return false;
+    }
+}
+
 void writeMessage(std::string_view text, int fd) {
     if (HANDLE console = consoleOf(fd); console && !text.empty() && text.size() <= INT_MAX) {
         const int length = static_cast<int>(text.size());
@@ -174,6 +299,9 @@ ProgressTerminal::ProgressTerminal(int fd) : m_fd(fd) {
 void ProgressTerminal::restore(int fd, unsigned long mode) {
     if (HANDLE console = consoleOf(fd)) SetConsoleMode(console, mode);
 }
+
+// The heap gives blocks of more than half a megabyte back to the system when they are freed.
+void returnLargeFreedBlocks() {}
 
 // Windows has no signal for a write beyond the file size limit: such a write already fails.
 void failOversizeWrites() {}

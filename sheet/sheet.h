@@ -3,7 +3,9 @@
 // eccentricity chain with its formulas, the checks, a section sketch to scale and the N–M
 // interaction diagram of the chosen bars. It is written as the schedule streams: the summary goes
 // straight into the file and the sections into a scratch file beside it, appended at the end, so
-// that memory stays flat however long the schedule.
+// that memory stays flat however long the schedule. The file is written under a name of its own
+// and takes the sheet's name only when complete: an old sheet of that name stays whole until then,
+// and a run that fails or is stopped leaves it so.
 #pragma once
 
 #include <cstddef>
@@ -95,7 +97,8 @@ enum class SheetMethod : std::uint8_t { Window, Code2010 };
 
 class SheetWriter {
   public:
-    // Creates the sheet and its scratch file. Throws SheetError with the system's reason.
+    // Creates the sheet's file, under a name of its own until it is complete, and its scratch
+    // file. Throws SheetError with the system's reason.
     explicit SheetWriter(const sys::Argument& path, TitleBlock titleBlock = {});
     ~SheetWriter();
     SheetWriter(const SheetWriter&) = delete;
@@ -109,8 +112,11 @@ class SheetWriter {
                const std::vector<double>& barDiameters, SheetMethod method = SheetMethod::Window);
     void row(const SheetRow& row);
     void row2010(const SheetRow2010& row);
-    // Ends the summary, appends the sections and closes the file. `failure`, when not empty,
-    // is why the schedule ended before its last row. Throws SheetError; so do begin() and row().
+    // Ends the summary, appends the sections, closes the file and gives it the sheet's name.
+    // `failure`, when not empty, is why the schedule ended before its last row. A sheet that was
+    // never begun (its schedule's header failed) is not written at all. Throws SheetError; so do
+    // begin() and row(). A writer that goes without finishing leaves no file and the old sheet
+    // as it was.
     void finish(std::string_view failure = {});
 
   private:
@@ -128,6 +134,9 @@ class SheetWriter {
     void checksPart(Html& html, const checks::ColumnChecks* checks,
                     std::optional<checks::WrongLabel> wrongLabel) const;
 
+    std::string m_name;                             // the sheet's name in the messages
+    std::unique_ptr<sys::FileReplacement> m_file;  // before m_sheet, which closes it first
+    bool m_begun = false;
     TitleBlock m_titleBlock;
     std::unique_ptr<SheetFile> m_sheet;
     std::unique_ptr<SheetFile> m_sections;

@@ -117,10 +117,11 @@ void titleBlock(Html& html, const TitleBlock& block) {
 }  // namespace
 
 SheetWriter::SheetWriter(const sys::Argument& path, TitleBlock titleBlock)
-    : m_titleBlock(std::move(titleBlock)) {
-    const int fd = sys::openForWriting(path);
-    if (fd < 0) throw SheetError(path.text + ": " + std::strerror(errno));
-    m_sheet = std::make_unique<SheetFile>(fd, path.text);
+    : m_name(path.text),
+      m_file(std::make_unique<sys::FileReplacement>(path)),
+      m_titleBlock(std::move(titleBlock)) {
+    if (m_file->fd() < 0) throw SheetError(path.text + ": " + std::strerror(errno));
+    m_sheet = std::make_unique<SheetFile>(m_file->fd(), path.text);
     const int scratch = sys::openScratchBeside(path);
     if (scratch < 0) throw SheetError(path.text + " (its scratch file): " + std::strerror(errno));
     m_sections = std::make_unique<SheetFile>(scratch, "the scratch file beside " + path.text);
@@ -131,6 +132,7 @@ SheetWriter::~SheetWriter() = default;
 void SheetWriter::begin(std::string_view source, const std::vector<std::string_view>& header,
                         const std::vector<std::size_t>& carried, std::size_t gradeField,
                         const std::vector<double>& barDiameters, SheetMethod method) {
+    m_begun = true;
     m_method = method;
     for (std::size_t f : carried)
         if (f != gradeField) {
@@ -363,6 +365,7 @@ void SheetWriter::row2010(const SheetRow2010& row) {
 }
 
 void SheetWriter::finish(std::string_view failure) {
+    if (!m_begun) return;
     m_text.clear();
     Html html(m_text);
     html << "</table></div><p>共 ";
@@ -379,6 +382,7 @@ void SheetWriter::finish(std::string_view failure) {
     m_sheet->write(kPageEnd);
     m_sections->close();
     m_sheet->close();
+    if (!m_file->putInPlace()) throw SheetError(m_name + ": " + std::strerror(errno));
 }
 
 }  // namespace korvane::sheet

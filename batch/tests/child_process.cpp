@@ -18,6 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+
 extern char** environ;
 #endif
 
@@ -178,6 +181,78 @@ int runProgramWithFileSizeLimit(const std::filesystem::path& program,
         _exit(127);
     }
     return waitFor(pid);
+}
+
+// The child starts with every signal at its default action, whatever this process ignores: the
+// writes below ignore SIGPIPE here, so that a child that stops reading fails a write.
+PipedProgram::PipedProgram(const std::filesystem::path& program,
+                           const std::vector<std::string>& args, const std::filesystem::path& out,
+                           const std::filesystem::path& err) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    std::vector<std::string> store;
+    std::vector<char*> argv = argumentVector(program, args, store);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    if (spawned != 0) {
+        close(ends[1]);
+        return;
+    }
+    m_pid = pid;
+    m_input = ends[1];
+}
+
+PipedProgram::~PipedProgram() {
+    closeInput();
+    if (m_pid > 0) wait();
+}
+
+bool PipedProgram::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(m_input, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void PipedProgram::closeInput() {
+    if (m_input >= 0) close(m_input);
+    m_input = -1;
+}
+
+void PipedProgram::signal(int number) {
+    if (m_pid > 0) kill(m_pid, number);
+}
+
+int PipedProgram::wait() {
+    if (m_pid <= 0) return -1;
+    int wstatus = 0;
+    rusage usage{};
+    const pid_t waited = wait4(m_pid, &wstatus, 0, &usage);
+    m_pid = -1;
+    if (waited < 0) return -1;
+    m_peakKiB = usage.ru_maxrss;
+    if (WIFSIGNALED(wstatus)) return 128 + WTERMSIG(wstatus);
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
 unsigned long processId() {

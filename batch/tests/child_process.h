@@ -29,6 +29,34 @@ int runProgramWithFileSizeLimit(const std::filesystem::path& program,
                                 const StandardStreams& streams, std::uint64_t bytes);
 #endif
 
+#ifndef _WIN32
+// A program started with its standard input a pipe that this process writes while it runs, and
+// its output and messages in files: a schedule that arrives row by row, or that stops arriving.
+class PipedProgram {
+  public:
+    PipedProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& out, const std::filesystem::path& err);
+    ~PipedProgram();
+    PipedProgram(const PipedProgram&) = delete;
+    PipedProgram& operator=(const PipedProgram&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    // All of `bytes` into its standard input; false once it has stopped reading.
+    bool write(std::string_view bytes);
+    void closeInput();
+    void signal(int number);
+    // Waits for it to end: its exit status, 128 + the signal that ended it, or -1.
+    int wait();
+    // The most memory it held at once (its peak resident set), in KiB, once it has ended.
+    long peakResidentKiB() const { return m_peakKiB; }
+
+  private:
+    int m_pid = -1;
+    int m_input = -1;
+    long m_peakKiB = 0;
+};
+#endif
+
 // This process's identifier, for scratch files that tests running side by side do not share.
 unsigned long processId();
 

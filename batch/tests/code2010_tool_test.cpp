@@ -366,6 +366,8 @@ TEST(Code2010Tool, SheetNamesTheCodeOnEveryPage) {
     ASSERT_EQ(run.status, 0) << run.err;
     std::ifstream in(sheet, std::ios::binary);
     const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Windows removes no file that is still open.
+    in.close();
     std::filesystem::remove(sheet);
     std::size_t named = 0;
     for (std::size_t at = html.find("GB 50010-2010（2015年版）"); at != std::string::npos;

@@ -1,7 +1,9 @@
 // The scratch files and the plain run.
 #include "tool_run.h"
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "csv_reader.h"
 
@@ -34,6 +36,15 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& input) 
             return runProgram(pathFromUtf8(KORVANE_BATCH_EXE), args, streams);
         },
         input);
+}
+
+bool eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 }  // namespace korvane::batch::test

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -48,5 +49,9 @@ ToolRun runToolBy(Start start, const std::string& input) {
 
 // Runs the tool with `args`, standard input read from `input`.
 ToolRun runTool(const std::vector<std::string>& args, const std::string& input = {});
+
+// Waits until `done` holds, for as long as a slow machine could need; false if it never does.
+// For what a running tool is to do by itself, with no bound on how soon.
+bool eventually(const std::function<bool()>& done);
 
 }  // namespace korvane::batch::test

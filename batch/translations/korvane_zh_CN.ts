@@ -167,6 +167,10 @@
         <source>one %1 at a time</source>
         <translation>一次只能给一个 %1</translation>
     </message>
+    <message>
+        <source>the sheet %1 is where the results go (%2); name another file for the sheet</source>
+        <translation>计算书 %1 就是结果要写到的文件（%2）；请为计算书另取一个文件名</translation>
+    </message>
 </context>
 <context>
     <name>csv</name>
@@ -206,12 +210,6 @@
 HTML file SHEET (summary first, then a page a column)</source>
         <translation>同时把每一行的计算书连同验算写成一个 HTML 文件 SHEET
 （先是汇总，然后每根柱一页）</translation>
-    </message>
-    <message>
-        <source>calculate on N threads (default: one a processor core available);
-the output is the same, row for row, as with --jobs 1</source>
-        <translation>用 N 个线程计算（默认：每个可用的处理器核一个）；
-输出与 --jobs 1 逐行相同</translation>
     </message>
     <message>
         <source>show this help and exit</source>
@@ -396,6 +394,14 @@ project and the fields to sign (design, checking, approval, date)</source>
     <message>
         <source>the project&apos;s name in the sheet&apos;s title block</source>
         <translation>计算书图签中的工程名称</translation>
+    </message>
+    <message>
+        <source>calculate on N threads (default: one a processor core available);
+the output and the messages are the same, byte for byte, as with
+--jobs 1, and at most about 64 MiB are in flight</source>
+        <translation>用 N 个线程计算（默认：每个可用的处理器核一个）；
+输出和提示与 --jobs 1 逐字节相同，
+同时处理中的数据最多约 64 MiB</translation>
     </message>
 </context>
 </TS>

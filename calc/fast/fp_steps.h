@@ -66,16 +66,22 @@ inline void clearFlags() {
 }
 
 // The caller's floating-point state, saved on entry and put back on the way out. In between the
-// calculation runs as it is defined: round to nearest, every exception masked (no traps), and
-// the watched flags clear.
+// calculation runs as it is defined: round to nearest, every exception masked (no traps), the
+// watched flags clear, and subnormal numbers kept as they are, both as results and as operands
+// (flush-to-zero and denormals-are-zero off), which a caller built for speed may have turned on:
+// a cover a_s of 1e-39 mm is a subnormal single and must stay one.
 class SavedFlags {
   public:
     SavedFlags() : m_csr(readCsr()) {
-        constexpr unsigned kRounding = 0x6000;  // RC bits; zero is round to nearest
-        constexpr unsigned kMasks = 0x1F80;     // all six exception masks
+        constexpr unsigned kRounding = 0x6000;          // RC bits; zero is round to nearest
+        constexpr unsigned kMasks = 0x1F80;             // all six exception masks
+        constexpr unsigned kFlushToZero = 0x8000;       // FTZ: subnormal results become zero
+        constexpr unsigned kDenormalsAreZero = 0x0040;  // DAZ: subnormal operands read as zero
+        constexpr unsigned kCleared =
+            kRounding | kFlushToZero | kDenormalsAreZero | static_cast<unsigned>(kWatched);
         // Writing the register stalls the arithmetic that follows; the usual caller's state
         // already is the calculation's.
-        const unsigned wanted = (m_csr & ~(kRounding | static_cast<unsigned>(kWatched))) | kMasks;
+        const unsigned wanted = (m_csr & ~kCleared) | kMasks;
         if (wanted != m_csr) writeCsr(wanted);
     }
     ~SavedFlags() { writeCsr(m_csr); }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "guard_page.h"
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "case_tables.h"
 #include "test_support.h"
@@ -141,6 +145,31 @@ TEST(Calculation, LeavesTheCallersFlagsAsTheyWere) {
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
     std::feclearexcept(FE_ALL_EXCEPT);
 }
+
+#if defined(__SSE2__)
+// A caller built for speed may run with flush-to-zero and denormals-are-zero on (MXCSR bits 15 and
+// 6): the calculation still gives a subnormal cover and eccentricity their values, the bits of a
+// caller with both off, and hands the caller's state back as it was.
+TEST(Calculation, KeepsSubnormalsWhateverTheCallersFlushToZero) {
+    constexpr unsigned kFlushToZeroAndDenormalsAreZero = 0x8040;
+    const InputTexts tiny = with({{a_s, "1e-39"}, {M, "1e-38"}});
+    const ColumnDesign expected = calculated(tiny);
+    ASSERT_EQ(std::fpclassify(expected.a_s), FP_SUBNORMAL);
+    ASSERT_EQ(std::fpclassify(expected.e0), FP_SUBNORMAL);
+
+    const unsigned callers = _mm_getcsr();
+    _mm_setcsr(callers | kFlushToZeroAndDenormalsAreZero);
+    ColumnDesign record;
+    const CalcOutcome outcome = calculate(record, tiny);
+    const unsigned after = _mm_getcsr();
+    _mm_setcsr(callers);
+    EXPECT_FALSE(outcome.fault);
+    EXPECT_SINGLE(record.a_s, expected.a_s);
+    EXPECT_SINGLE(record.e0, expected.e0);
+    EXPECT_TRUE(identical(record, expected));
+    EXPECT_EQ(after & kFlushToZeroAndDenormalsAreZero, kFlushToZeroAndDenormalsAreZero);
+}
+#endif
 
 TEST(Calculation, FlagsLeftRaisedByTheCallerCauseNoFault) {
     std::feclearexcept(FE_ALL_EXCEPT);

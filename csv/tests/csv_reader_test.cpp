@@ -2,7 +2,9 @@
 // pieces of every awkward size so that records, quotes and the byte-order mark straddle reads.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "csv_reader.h"
@@ -251,6 +253,52 @@ TEST(CsvReaderLimit, CountsTheRecordWithoutItsLineEnd) {
                 }
             }
         }
+    }
+}
+
+// A record still open at the limit, its line end beyond it or missing, is one error whatever the
+// sizes of the reads, and read as a part: the bytes past the limit, a quote among them, are never
+// looked at, however many of them one read brought.
+TEST(CsvReaderLimit, OpenAtTheLimitIsOneErrorWhateverTheReads) {
+    const std::size_t limit = Reader::kMaxRecordBytes;
+    const std::string tail(1000, 'y');
+    const struct {
+        const char* name;
+        std::string record;
+        const char* message;
+    } cases[] = {
+        {"quote 60 KB after the limit", std::string(limit + 60000, 'x') + '"' + tail,
+         "a record longer than 1 MiB"},
+        {"quote 200 KB after the limit", std::string(limit + 200000, 'x') + '"' + tail,
+         "a record longer than 1 MiB"},
+        {"quote after the limit, then a line end", std::string(limit + 60000, 'x') + "\"y\n",
+         "a record longer than 1 MiB"},
+        {"quoted field open at the limit", '"' + std::string(limit + 60000, 'x') + "\"\n",
+         "a quoted field is still open after 1 MiB"},
+        {"stray quote before the limit", "ab\"" + std::string(limit + 60000, 'x') + '"' + tail,
+         "a quote inside unquoted field 1"},
+    };
+    const std::pair<std::size_t, std::size_t> shapes[] = {
+        {1, 1}, {4096, 4096}, {1 << 16, 1 << 16}, {1 << 18, 1 << 18}, {SIZE_MAX, 1 << 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = "a\n" + c.record;
+        for (auto [piece, chunk] : shapes) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece) + ", chunks of " +
+                         std::to_string(chunk));
+            StringSource source(input, piece);
+            Reader reader(source, chunk);
+            test::Reading reading;
+            EXPECT_FALSE(test::readInto(reader, reading));
+            EXPECT_EQ(reading.errorLine, 2);
+            EXPECT_NE(reading.error.find(c.message), std::string::npos) << reading.error;
+        }
+        std::string part = c.record;
+        Reader reader(part, 2);
+        test::Reading reading;
+        EXPECT_FALSE(test::readInto(reader, reading));
+        EXPECT_EQ(reading.errorLine, 2);
+        EXPECT_NE(reading.error.find(c.message), std::string::npos) << "as a part: " << reading.error;
     }
 }
 
