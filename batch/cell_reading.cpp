@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <span>
 
 namespace korvane::batch {
 namespace {
@@ -165,25 +166,69 @@ CellProblem problemOf(std::string_view text) {
     return CellProblem::NotANumber;
 }
 
+// A cell's fault in each language: the results file's English and the sheet's and check_zh's
+// Chinese. A fault reads COLUMN, then the quoted cell and the problem, or COLUMN and kEmpty.
+enum Language : std::size_t { English, Chinese };
+using Wording = std::array<std::string_view, 2>;
+
+constexpr Wording kEmpty{" is empty", " 为空"};
+constexpr Wording kQuoteOpen{": \"", "：\""};
+constexpr Wording kQuoteClose{"\"", "\" "};
+constexpr Wording kBetweenCells{"; ", "；"};
+constexpr Wording kExcelError{" is an Excel error value", "是 Excel 的错误值"};
+constexpr Wording kThousandsSeparators{" is not a number (thousands separators are not read)",
+                                       "不是数字（不读千位分隔符）"};
+constexpr Wording kDecimalComma{" is not a number (a decimal comma is not read)",
+                                "不是数字（不读小数逗号）"};
+constexpr Wording kNotANumber{" is not a number", "不是数字"};
+
 // What follows the quoted cell in its fault.
-std::string_view problemText(CellProblem problem) {
+const Wording& problemWording(CellProblem problem) {
     switch (problem) {
         case CellProblem::ExcelError:
-            return " is an Excel error value";
+            return kExcelError;
         case CellProblem::ThousandsSeparators:
-            return " is not a number (thousands separators are not read)";
+            return kThousandsSeparators;
         case CellProblem::DecimalComma:
-            return " is not a number (a decimal comma is not read)";
+            return kDecimalComma;
         case CellProblem::None:
         case CellProblem::Empty:
         case CellProblem::NotANumber:
             break;
     }
-    return " is not a number";
+    return kNotANumber;
+}
+
+// Adds to `text` the fault of a cell, quoted as `quoted`, in `language`.
+void addFault(std::string& text, Language language, std::string_view column,
+              std::string_view quoted, CellProblem problem) {
+    if (!text.empty()) text += kBetweenCells[language];
+    text += column;
+    if (problem == CellProblem::Empty) {
+        text += kEmpty[language];
+        return;
+    }
+    text += kQuoteOpen[language];
+    text += quoted;
+    text += kQuoteClose[language];
+    text += problemWording(problem)[language];
 }
 
 // The most of a cell that its fault quotes.
 constexpr std::size_t kQuotedBytes = 40;
+
+// The faults of a row's cells in `language`: the results file quotes each cell in its own bytes,
+// the sheet and check_zh in UTF-8, cut where the results file cuts it.
+std::string faultsText(std::span<const CellFault> faults, TextEncoding encoding,
+                       Language language) {
+    std::string text;
+    for (const CellFault& f : faults) {
+        std::string quoted = shortened(trimmedBlanks(f.cell), encoding, kQuotedBytes);
+        if (language == Chinese) quoted = displayText(quoted, encoding);
+        addFault(text, language, f.column, quoted, f.problem);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -200,28 +245,25 @@ CellNumber readOtherCell(std::string_view cell, TextEncoding encoding, std::stri
     return {{}, problemOf(text)};
 }
 
-void CellFaults::add(std::string_view column, std::string_view cell, CellProblem problem) {
-    if (problem == CellProblem::None) return;
-    if (!m_text.empty()) m_text += "; ";
-    m_text += column;
-    cell = trimmedBlanks(cell);
-    if (problem == CellProblem::Empty) {
-        m_text += " is empty";
-        return;
-    }
-    m_text += ": \"";
-    m_text += shortened(cell, m_encoding, kQuotedBytes);
-    m_text += '"';
-    m_text += problemText(problem);
-}
-
 bool isBlankRow(const std::vector<std::string_view>& fields) {
     return std::all_of(fields.begin(), fields.end(),
                        [](std::string_view field) { return trimmedBlanks(field).empty(); });
 }
 
 std::string CellFaults::text(std::int64_t line) const {
-    return "line " + std::to_string(line) + ": " + m_text;
+    return onLine(line, faultsText(m_faults, m_encoding, English));
+}
+
+std::string CellFaults::textInChinese(std::int64_t line) const {
+    return onLineInChinese(line, faultsText(m_faults, m_encoding, Chinese));
+}
+
+std::string onLine(std::int64_t line, std::string_view text) {
+    return "line " + std::to_string(line) + ": " + std::string(text);
+}
+
+std::string onLineInChinese(std::int64_t line, std::string_view text) {
+    return "第 " + std::to_string(line) + " 行：" + std::string(text);
 }
 
 }  // namespace korvane::batch

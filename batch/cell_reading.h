@@ -46,23 +46,42 @@ inline CellNumber readCellNumber(std::string_view cell, TextEncoding encoding,
     return readOtherCell(cell, encoding, folded);
 }
 
+// The problem of a cell of input `column`.
+struct CellFault {
+    std::string_view column;
+    std::string_view cell;
+    CellProblem problem;
+};
+
 // The faults of one row's cells, which the row's fault column then holds together:
-// "line 4: N: "3,000" is not a number (thousands separators are not read); M is empty".
+// "line 4: N: "3,000" is not a number (thousands separators are not read); M is empty", and the
+// sheet and check_zh in Chinese: "第 4 行：N："3,000" 不是数字（不读千位分隔符）；M 为空".
 class CellFaults {
   public:
     explicit CellFaults(TextEncoding encoding) : m_encoding(encoding) {}
 
-    void clear() { m_text.clear(); }
-    bool empty() const { return m_text.empty(); }
-    // Adds the problem of the cell of input `column`; nothing for CellProblem::None.
-    void add(std::string_view column, std::string_view cell, CellProblem problem);
-    // The row's fault: the line of its record in the schedule, then each cell's problem.
+    void clear() { m_faults.clear(); }
+    bool empty() const { return m_faults.empty(); }
+    // Adds the problem of the cell of input `column`; nothing for CellProblem::None. The texts
+    // are made when asked for, from `column` and `cell`, which must stay valid until then.
+    void add(std::string_view column, std::string_view cell, CellProblem problem) {
+        if (problem != CellProblem::None) m_faults.push_back({column, cell, problem});
+    }
+    // The row's fault: the line of its record in the schedule, then each cell's problem, which
+    // quotes the cell in its own bytes.
     std::string text(std::int64_t line) const;
+    // The same in Chinese, which quotes the cell in UTF-8.
+    std::string textInChinese(std::int64_t line) const;
 
   private:
     TextEncoding m_encoding;
-    std::string m_text;
+    std::vector<CellFault> m_faults;
 };
+
+// A fault's text on the schedule's line `line`: "line 7: TEXT".
+std::string onLine(std::int64_t line, std::string_view text);
+// The same in the sheet's words: "第 7 行：TEXT".
+std::string onLineInChinese(std::int64_t line, std::string_view text);
 
 }  // namespace korvane::batch
 
@@ -86,6 +105,8 @@ class RowCells {
     // Whether a cell of the row is not a number, and the row's fault then, on `line`.
     bool faulted() const { return !m_faults.empty(); }
     std::string fault(std::int64_t line) const { return m_faults.text(line); }
+    // The row's fault in Chinese, for the sheet and check_zh.
+    std::string faultInChinese(std::int64_t line) const { return m_faults.textInChinese(line); }
 
   private:
     TextEncoding m_encoding;

@@ -245,14 +245,6 @@ class GoverningRows : public RowLoop {
 
 }  // namespace
 
-std::string onLine(std::int64_t line, std::string_view text) {
-    return "line " + std::to_string(line) + ": " + std::string(text);
-}
-
-std::string onLineInChinese(std::int64_t line, std::string_view text) {
-    return "第 " + std::to_string(line) + " 行：" + std::string(text);
-}
-
 std::size_t governingField(const std::vector<std::string_view>& header,
                            const std::vector<std::size_t>& carried, std::string_view name,
                            std::int64_t line) {

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "cell_reading.h"
 #include "column_checks.h"
 #include "schedule_layout.h"
 #include "sheet.h"
@@ -80,11 +81,6 @@ struct ColumnPages {
 
     std::uint64_t next() { return ++written; }
 };
-
-// A fault's text on the schedule's line `line`: "line 7: TEXT".
-std::string onLine(std::int64_t line, std::string_view text);
-// The same in the sheet's words: "第 7 行：TEXT".
-std::string onLineInChinese(std::int64_t line, std::string_view text);
 
 // Where the column that names a row's column is, its name, and the schedule's shape.
 struct GroupedLayout {

@@ -117,7 +117,7 @@ class WindowCombinations : public CombinationRows {
             wrong = readLabels(m_layout.labelFields, fields, labels);
         std::string text(sheetFault);
         if (calculated.refused)
-            text = displayText(*calculated.refused, m_layout.encoding);
+            text = m_cells.refusalInChinese(line);
         else if (outcome.fault)
             text = onLineInChinese(line, describeInChinese(*outcome.fault));
         else if (wrong)

@@ -254,8 +254,8 @@ int runBatch(const RunOptions& run) {
         scheduleOptions(run, *input, sheet->get(), output->workbook.get());
     // The descriptor's source stays until the process ends, never destroyed: a thread that reads
     // ahead may still be waiting on it when the rows stop early and the tool exits. Held from a
-    // static, it is not taken for a leak.
-    static FdSource* lasting = nullptr;
+    // static that the compiler may not drop as never read, it is not taken for a leak.
+    static FdSource* volatile lasting = nullptr;
     lasting = new FdSource(input->fd);
     FdSource& file = *lasting;
     std::optional<MemorySource> worksheet;

@@ -256,7 +256,7 @@ void WindowRows::run(csv::Reader& in, csv::Writer& out, ScheduleResult& result,
                 writeCarried(out, fields, layout.carried);
                 writeRefused(out, *refused, options.check, combinations);
                 const std::string shownFault = verdicts || options.sheet
-                                                   ? displayText(*refused, layout.encoding)
+                                                   ? m_cells.refusalInChinese(in.line())
                                                    : std::string();
                 if (verdicts) writeChineseVerdict(out, nullptr, std::nullopt, shownFault);
                 out.endRow();

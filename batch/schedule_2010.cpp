@@ -136,6 +136,24 @@ code2010::Column columnOf(const Code2010Layout& layout, const std::vector<std::s
     return column;
 }
 
+// The column as the sheet shows it: a grade that is not ASCII is its field of `shownFields`, the
+// row's fields in UTF-8.
+code2010::Column shownColumn(const Code2010Layout& layout, code2010::Column column,
+                             const std::vector<std::string_view>& shownFields) {
+    for (std::size_t i = 0; i < kInputCount2010; ++i) {
+        const Code2010Input& input = kCode2010Inputs[i];
+        if (input.grade && !isAscii(column.*input.grade))
+            column.*input.grade = shownFields[layout.inputField[i]];
+    }
+    return column;
+}
+
+// A design's fault as the sheet and check_zh give it, with the grade it names in UTF-8.
+std::string faultInChinese(code2010::Fault fault, TextEncoding encoding) {
+    fault.subject = displayText(fault.subject, encoding);
+    return code2010::describeInChinese(fault);
+}
+
 void writeNumber(csv::Writer& out, double value) {
     char text[kDoubleTextMax];
     out.plainField({text, writeDoubleText(text, value)});
@@ -192,14 +210,18 @@ class Code2010Rows : public RowLoop {
                 ++result.faulted;
                 if (m_options.check) writeEmptyCheckCells(out);
                 if (combinations) out.plainField({});
-                if (m_verdicts)
-                    writeChineseVerdict(out, nullptr, std::nullopt,
-                                        displayText(refused, m_layout.encoding));
+                const std::string shownFault = m_verdicts || m_options.sheet
+                                                   ? m_cells.faultInChinese(in.line())
+                                                   : std::string();
+                if (m_verdicts) writeChineseVerdict(out, nullptr, std::nullopt, shownFault);
                 out.endRow();
-                if (m_options.sheet)
-                    m_options.sheet->row2010({result.rows + 1, m_fields, column,
+                if (m_options.sheet) {
+                    const auto& shownFields = m_shown.fields(m_fields, m_layout.encoding);
+                    m_options.sheet->row2010({result.rows + 1, shownFields,
+                                              shownColumn(m_layout, column, shownFields),
                                               code2010::Outcome{}, nullptr, std::nullopt,
-                                              refused});
+                                              shownFault});
+                }
                 if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
                 continue;
             }
@@ -234,14 +256,21 @@ class Code2010Rows : public RowLoop {
                 else
                     out.plainField({});
             }
+            const std::string shownFault =
+                !design && (m_verdicts || m_options.sheet)
+                    ? faultInChinese(std::get<code2010::Fault>(outcome), m_layout.encoding)
+                    : std::string();
             if (m_verdicts)
-                writeChineseVerdict(
-                    out, m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel,
-                    design ? "" : code2010::describeInChinese(std::get<code2010::Fault>(outcome)));
+                writeChineseVerdict(out, m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel,
+                                    shownFault);
             out.endRow();
-            if (m_options.sheet)
-                m_options.sheet->row2010({result.rows + 1, m_fields, column, outcome,
-                                          m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel});
+            if (m_options.sheet) {
+                const auto& shownFields = m_shown.fields(m_fields, m_layout.encoding);
+                m_options.sheet->row2010({result.rows + 1, shownFields,
+                                          shownColumn(m_layout, column, shownFields), outcome,
+                                          m_rowChecks ? &*m_rowChecks : nullptr, wrongLabel,
+                                          shownFault});
+            }
             if (++result.rows % kProgressInterval == 0 && progress) progress(result.rows);
         }
     }
@@ -255,6 +284,7 @@ class Code2010Rows : public RowLoop {
     std::vector<std::string_view> m_fields;
     checks::Checker m_checker;
     std::optional<checks::ColumnChecks> m_rowChecks;
+    ShownRow m_shown;
 };
 
 // The code's rows as the combinations of their columns.
@@ -300,9 +330,12 @@ class Code2010Combinations : public CombinationRows {
         for (const std::string_view text : extra) out.plainField(text);
         if (m_pages.verdicts) writeChineseVerdict(out, &checks, std::nullopt, {});
         out.endRow();
-        if (m_pages.sheet)
-            m_pages.sheet->row2010({m_pages.next(), fields, m_column,
-                              m_outcome, &checks, std::nullopt, {}, combinations});
+        if (m_pages.sheet) {
+            const auto& shownFields = m_shown.fields(fields, m_layout.encoding);
+            m_pages.sheet->row2010({m_pages.next(), shownFields,
+                                    shownColumn(m_layout, m_column, shownFields), m_outcome,
+                                    &checks, std::nullopt, {}, combinations});
+        }
     }
 
     void writeFaulted(csv::Writer& out, const std::vector<std::string_view>& fields,
@@ -324,17 +357,20 @@ class Code2010Combinations : public CombinationRows {
         std::optional<checks::WrongLabel> wrong;
         if (design) wrong = readLabels(m_layout.labelFields, fields, labels);
         if (m_cells.faulted())
-            text = displayText(m_cells.fault(line), m_layout.encoding);
+            text = m_cells.faultInChinese(line);
         else if (!design)
             text = onLineInChinese(
-                line, code2010::describeInChinese(std::get<code2010::Fault>(m_outcome)));
+                line, faultInChinese(std::get<code2010::Fault>(m_outcome), m_layout.encoding));
         else if (wrong)
             text = onLineInChinese(line, checks::wrongLabelInChinese(*wrong));
         if (m_pages.verdicts) writeChineseVerdict(out, nullptr, std::nullopt, text);
         out.endRow();
-        if (m_pages.sheet)
-            m_pages.sheet->row2010({m_pages.next(), fields, m_column, m_outcome, nullptr,
-                                    std::nullopt, text});
+        if (m_pages.sheet) {
+            const auto& shownFields = m_shown.fields(fields, m_layout.encoding);
+            m_pages.sheet->row2010({m_pages.next(), shownFields,
+                                    shownColumn(m_layout, m_column, shownFields), m_outcome,
+                                    nullptr, std::nullopt, text});
+        }
     }
 
   private:
@@ -353,6 +389,7 @@ class Code2010Combinations : public CombinationRows {
     RowCells m_cells;
     code2010::Column m_column;
     code2010::Outcome m_outcome = code2010::Fault{};
+    ShownRow m_shown;
 };
 
 std::unique_ptr<RowLoop> Code2010Layout::rowLoop(const ScheduleOptions& options) const {
@@ -374,7 +411,8 @@ std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader
             governingField(header.fields, read.carried, options.governing, header.line);
     auto layout = std::make_shared<const Code2010Layout>(std::move(read));
     if (options.sheet)
-        options.sheet->begin(options.source, header.fields, layout->carried,
+        options.sheet->begin(options.source, ShownRow().fields(header.fields, header.encoding),
+                             layout->carried,
                              layout->labelFields.grade == kUnset ? header.fields.size()
                                                                  : layout->labelFields.grade,
                              options.checkOptions.barDiameters,

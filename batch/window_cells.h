@@ -25,6 +25,8 @@ class WindowCells {
     std::optional<std::string> read(const std::vector<std::string_view>& fields,
                                     const std::array<std::size_t, kInputCount>& inputField,
                                     std::int64_t line, InputTexts& texts, bool& negativeM);
+    // The fault of the last read() that refused its row, in Chinese for the sheet and check_zh.
+    std::string refusalInChinese(std::int64_t line) const;
 
   private:
     RowCells m_cells;

@@ -86,7 +86,8 @@ struct SheetRow2010 {
     const checks::ColumnChecks* checks;  // none for a faulted row or a wrong label
     std::optional<checks::WrongLabel> wrongLabel;
     // Why the row was not designed, when the batch tool's reading of its cells refused it, or
-    // why its column was not (--governing), naming the line.
+    // why its column was not (--governing), naming the line; or the design's fault as the batch
+    // tool gives it in Chinese. Empty for the outcome's own.
     std::string_view refused = {};
     // The combinations of the row's column, the row's own among them; none for a row alone.
     std::span<const SheetCombination> combinations = {};

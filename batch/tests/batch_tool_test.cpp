@@ -517,7 +517,7 @@ TEST(BatchChecks, SheetBesideUnchangedResults) {
          ++at)
         ++sections;
     EXPECT_EQ(sections, 12u);
-    EXPECT_NE(html.find("line 12: N is empty"), std::string::npos);
+    EXPECT_NE(html.find("第 12 行：N 为空"), std::string::npos);
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
     EXPECT_EQ(files, 1u);

@@ -126,6 +126,37 @@ TEST(CellReading, EveryOtherTextIsItsRowsFault) {
     }
 }
 
+// Each refusal in the sheet's and check_zh's Chinese, the cell quoted in UTF-8 whatever the
+// schedule's encoding and cut as the results file cuts it.
+TEST(CellReading, FaultsInChinese) {
+    const struct {
+        std::string cell;
+        TextEncoding encoding;
+        std::string fault;
+    } cases[] = {
+        {"", TextEncoding::Utf8, "第 7 行：N 为空"},
+        {" \t ", TextEncoding::Utf8, "第 7 行：N 为空"},
+        {"3,000", TextEncoding::Utf8, "第 7 行：N：\"3,000\" 不是数字（不读千位分隔符）"},
+        {"0,55", TextEncoding::Utf8, "第 7 行：N：\"0,55\" 不是数字（不读小数逗号）"},
+        {"#DIV/0!", TextEncoding::Utf8, "第 7 行：N：\"#DIV/0!\" 是 Excel 的错误值"},
+        {" #N/A ", TextEncoding::Utf8, "第 7 行：N：\"#N/A\" 是 Excel 的错误值"},
+        {"4800mm", TextEncoding::Utf8, "第 7 行：N：\"4800mm\" 不是数字"},
+        {"待定", TextEncoding::Utf8, "第 7 行：N：\"待定\" 不是数字"},
+        {"\xB4\xFD\xB6\xA8", TextEncoding::Gb18030, "第 7 行：N：\"待定\" 不是数字"},
+        {std::string(39, 'x') + "\xD6\xF9", TextEncoding::Gb18030,
+         "第 7 行：N：\"" + std::string(39, 'x') + "...\" 不是数字"},
+        {std::string(38, 'x') + "\xD6\xF9", TextEncoding::Gb18030,
+         "第 7 行：N：\"" + std::string(38, 'x') + "柱\" 不是数字"},
+    };
+    for (const auto& c : cases) {
+        std::string folded;
+        const CellNumber read = readCellNumber(c.cell, c.encoding, folded);
+        CellFaults faults(c.encoding);
+        faults.add("N", c.cell, read.problem);
+        EXPECT_EQ(faults.textInChinese(7), c.fault) << c.cell;
+    }
+}
+
 // A row's faults name each cell that is not a number, in the order of the inputs; a new row
 // starts without them.
 TEST(CellReading, ARowsFaultsTogether) {
@@ -138,6 +169,8 @@ TEST(CellReading, ARowsFaultsTogether) {
     EXPECT_EQ(cells.fault(12),
               "line 12: N: \"3,000\" is not a number (thousands separators are not read); "
               "L is empty");
+    EXPECT_EQ(cells.faultInChinese(12),
+              "第 12 行：N：\"3,000\" 不是数字（不读千位分隔符）；L 为空");
     cells.startRow();
     EXPECT_EQ(cells.number(0, "N", "\xEF\xBC\x93"), "3");
     EXPECT_FALSE(cells.faulted());

@@ -313,7 +313,7 @@ TEST(GoverningTool, CodeMethodFaultsAndSheet) {
     std::filesystem::remove(sheet);
     EXPECT_EQ(occurrences(html, "<section class=\"col\""), 4u);
     EXPECT_EQ(occurrences(html, "<h3>荷载组合</h3>"), 3u);
-    EXPECT_NE(html.find("line 11: N is empty"), std::string::npos);
+    EXPECT_NE(html.find("第 11 行：N 为空"), std::string::npos);
 }
 
 struct FaultCase {

@@ -118,6 +118,9 @@ TEST(Streaming, WriterThatWaitsForEachRowGetsIt) {
 // Rows of about 1 MiB on 256 threads: what the tool holds stays near its bound of 64 MiB in
 // flight, where each thread's chunks once held hundreds of MB.
 TEST(Streaming, LongRecordsOnManyThreadsStayWithinTheBound) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow and quarantine are memory of its own";
+#endif
     constexpr long kMostKiB = 160 << 10;
     PipedTool run({"--jobs=256"});
     ASSERT_TRUE(run.tool().started());

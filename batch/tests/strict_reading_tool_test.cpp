@@ -210,37 +210,66 @@ TEST(StrictReading, SemicolonSchedule) {
 
 // ---- encodings ---------------------------------------------------------------------------------
 
-// The sample saved as GBK, the header's names Chinese: the CSV keeps the GBK bytes and is the UTF-8
-// run's output in GBK; the sheet shows the Chinese in UTF-8, a GBK text of a faulted cell too.
+// A schedule saved as GBK, the header's names Chinese, by either method: the CSV keeps the GBK
+// bytes and is the UTF-8 run's output in GBK; the sheet shows the Chinese in UTF-8, the marks, a
+// faulted cell in its Chinese fault and, by the code's method, a grade that is none.
 TEST(StrictReading, GbkScheduleThroughTheSheet) {
     const std::string utf8Header =
         "\xE6\x9F\xB1\xE5\x8F\xB7,\xE6\xA5\xBC\xE5\xB1\x82,";  // 柱号,楼层
     const std::string gbkHeader = "\xD6\xF9\xBA\xC5,\xC2\xA5\xB2\xE3,";
     const std::string waiting = "\xB4\xFD\xB6\xA8";           // 待定
     const std::string basement = "\xB5\xD8\xCF\xC2\xCA\xD2";  // 地下室
-    const std::string gbk = gbkHeader + kHeader + "\nC1," + basement + "," + kDefaults +
-                            "\nC2,1F," + waiting + kDefaults.substr(4) + "\n";
-    const std::filesystem::path sheet = scratchPath("gbk-sheet.html");
-    const ToolRun run = runTool({"--sheet", sheet.string()}, gbk);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.starts_with(gbkHeader));
-    EXPECT_NE(run.out.find("\"line 3: N: \"\"" + waiting + "\"\" is not a number\""),
-              std::string::npos);
-    const std::optional<std::string> shown = sys::gb18030ToUtf8(run.out);
-    ASSERT_TRUE(shown);
-    const std::optional<std::string> utf8Schedule = sys::gb18030ToUtf8(gbk);
-    ASSERT_TRUE(utf8Schedule);
-    EXPECT_TRUE(utf8Schedule->starts_with(utf8Header));
-    EXPECT_EQ(*shown, runTool({}, *utf8Schedule).out);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string header;
+        std::string defaults;  // N first
+        std::string more;      // rows after C1 and C2
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"window", {}, kHeader, kDefaults, "", {}},
+        {"code 2010",
+         {"--code", "2010"},
+         "N,M2,L,b,h,a_s,concrete,steel",
+         "3000,300,4.2,400,600,35,C30,HRB335",
+         "C3,2F,3000,300,4.2,400,600,35," + waiting + ",HRB335\n",
+         {"<td class=\"n\">\xE5\xBE\x85\xE5\xAE\x9A",  // 待定 as typed, and in its fault
+          "\xE6\xB7\xB7\xE5\x87\x9D\xE5\x9C\x9F\xE5\xBC\xBA\xE5\xBA\xA6\xE7\xAD\x89\xE7\xBA\xA7 "
+          "\xE5\xBE\x85\xE5\xAE\x9A \xE4\xB8\x8D\xE5\x9C\xA8"}},  // 混凝土强度等级 待定 不在
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string gbk = gbkHeader + c.header + "\nC1," + basement + "," + c.defaults +
+                                "\nC2,1F," + waiting + c.defaults.substr(4) + "\n" + c.more;
+        const std::filesystem::path sheet = scratchPath("gbk-sheet.html");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--sheet", sheet.string()});
+        const ToolRun run = runTool(args, gbk);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.out.starts_with(gbkHeader));
+        EXPECT_NE(run.out.find("\"line 3: N: \"\"" + waiting + "\"\" is not a number\""),
+                  std::string::npos);
+        const std::optional<std::string> shown = sys::gb18030ToUtf8(run.out);
+        ASSERT_TRUE(shown);
+        const std::optional<std::string> utf8Schedule = sys::gb18030ToUtf8(gbk);
+        ASSERT_TRUE(utf8Schedule);
+        EXPECT_TRUE(utf8Schedule->starts_with(utf8Header));
+        EXPECT_EQ(*shown, runTool(c.args, *utf8Schedule).out);
 
-    const std::string html = slurp(sheet);
-    for (const char* text : {"\xE6\x9F\xB1\xE5\x8F\xB7", "\xE6\xA5\xBC\xE5\xB1\x82",
-                             "\xE5\x9C\xB0\xE4\xB8\x8B\xE5\xAE\xA4",
-                             "line 3: N: &quot;\xE5\xBE\x85\xE5\xAE\x9A&quot; is not a number"})
-        EXPECT_NE(html.find(text), std::string::npos) << text;
-    EXPECT_EQ(html.find("\xEF\xBF\xBD"), std::string::npos);  // no U+FFFD
-    std::filesystem::remove(sheet);
+        const std::string html = slurp(sheet);
+        std::vector<std::string> texts = {
+            "\xE6\x9F\xB1\xE5\x8F\xB7", "\xE6\xA5\xBC\xE5\xB1\x82",
+            "\xE5\x9C\xB0\xE4\xB8\x8B\xE5\xAE\xA4",
+            // 第 3 行：N："待定" 不是数字
+            "\xE7\xAC\xAC 3 \xE8\xA1\x8C\xEF\xBC\x9AN\xEF\xBC\x9A&quot;\xE5\xBE\x85\xE5\xAE\x9A&quot; "
+            "\xE4\xB8\x8D\xE6\x98\xAF\xE6\x95\xB0\xE5\xAD\x97"};
+        texts.insert(texts.end(), c.shown.begin(), c.shown.end());
+        for (const std::string& text : texts) EXPECT_NE(html.find(text), std::string::npos) << text;
+        EXPECT_EQ(html.find("\xEF\xBF\xBD"), std::string::npos);  // no U+FFFD
+        EXPECT_EQ(html.find(waiting), std::string::npos);         // no GBK byte left
+        std::filesystem::remove(sheet);
+    }
 }
 
 // A GBK schedule whose header is ASCII is known by its rows, as a whole: 楼 alone is C2 A5 in GBK,

@@ -97,7 +97,7 @@ const VerdictCase kVerdictCases[] = {
      "C4,,\"3,000\",300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
      "C5,,1e39,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n",
      {"全部满足", "轴压比 0.87 > 0.75（抗震二级）", "抗震等级应为 1 至 4 或空",
-      "计算中断：line 5: N: \"3,000\" is not a number (thousands separators are not read)",
+      "计算中断：第 5 行：N：\"3,000\" 不是数字（不读千位分隔符）",
       "计算中断：N 处溢出"}},
     {"code 2010",
      {"--code", "2010"},
@@ -107,7 +107,8 @@ const VerdictCase kVerdictCases[] = {
      "C3,x,3000,300,,4.2,400,600,35,C30,HRB335\n"
      "C4,,abc,300,,4.2,400,600,35,C30,HRB335\n"
      "C5,,-5,300,,4.2,400,600,35,C30,HRB335\n",
-     {"全部满足", "抗震等级应为 1 至 4 或空", "计算中断：N 应大于 0（受压为正）"}},
+     {"全部满足", "抗震等级应为 1 至 4 或空", "计算中断：第 5 行：N：\"abc\" 不是数字",
+      "计算中断：N 应大于 0（受压为正）"}},
     // A column's combinations: the governing one's verdict, or the fault of the column.
     {"window's combinations",
      {"--governing", "column"},
@@ -116,7 +117,7 @@ const VerdictCase kVerdictCases[] = {
      "C1,2000,400,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
      "C2,3000,300,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n"
      "C2,abc,400,4.2,400,600,14.3,300,35,0.0033,200000,0.55\n",
-     {"全部满足", "计算中断：line 5: N: \"abc\" is not a number"}},
+     {"全部满足", "计算中断：第 5 行：N：\"abc\" 不是数字"}},
     {"code 2010's combinations",
      {"--code", "2010", "--governing", "column"},
      "column,seismic_grade,N,M2,M1,L,b,h,a_s,concrete,steel\n"
@@ -186,9 +187,8 @@ TEST(ResultsWorkbook, GbkScheduleTextsInUtf8) {
     EXPECT_EQ(rows[0][0], "柱号");
     EXPECT_EQ(rows[1][0], "框架柱");
     EXPECT_EQ(rows[2][0], "角柱");
-    const std::string refused = "line 3: N: \"柱\" is not a number";
-    EXPECT_EQ(rows[2][columnOf(rows[0], "fault")], refused);
-    EXPECT_EQ(rows[2][columnOf(rows[0], "check_zh")], "计算中断：" + refused);
+    EXPECT_EQ(rows[2][columnOf(rows[0], "fault")], "line 3: N: \"柱\" is not a number");
+    EXPECT_EQ(rows[2][columnOf(rows[0], "check_zh")], "计算中断：第 3 行：N：\"柱\" 不是数字");
     EXPECT_EQ(rows[1][columnOf(rows[0], "check_zh")], "全部满足");
     std::filesystem::remove(workbook);
 }

@@ -252,9 +252,10 @@ def parse_test(tool, sample):
         verdict, words = cells["verdict"]
         if row["fault"]:
             # A calculation's fault in Chinese: "division by zero at e0" reads "计算中断：e0 处除以零";
-            # a cell the tool refused as the results file says it ("line 12: N is empty").
+            # a cell the tool refused on its line: "line 12: N is empty" reads "计算中断：第 12 行：".
             if row["fault"].startswith("line "):
-                expected = "计算中断：" + row["fault"]
+                line = row["fault"][len("line "):].split(":", 1)[0]
+                expected = f"计算中断：第 {line} 行："
             else:
                 expected = "计算中断：" + row["fault"].rsplit(" at ", 1)[-1] + " 处"
             check(verdict == "ng" and words.startswith(expected),
