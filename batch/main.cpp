@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "korvane_version.h"
+#include "language.h"
 #include "options.h"
 #include "run.h"
 #include "system_io.h"
@@ -17,7 +18,7 @@ using namespace korvane::batch;
 namespace sys = korvane::sys;
 
 int show(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    sys::writeMessage(text, sys::kStdout);
     return std::fflush(stdout) == 0 ? kAllCompleted : kFailed;
 }
 
@@ -28,7 +29,9 @@ struct Answer {
         return show(std::string(kToolName) + " " + std::string(korvane::kVersion) + "\n");
     }
     int operator()(const UsageError& error) const {
-        return failWith(error.message + "\nTry '" + std::string(kToolName) + " --help'.");
+        return failWith(error.message + "\n" +
+                        say(korvane::Message(KORVANE_TEXT("batch", "Try '%1 --help'."),
+                                             {std::string(kToolName)})));
     }
 };
 
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
 #endif
     try {
         sys::useBinaryStandardStreams();
+        speak(languageFor(sys::userLanguages()));
         sys::failOversizeWrites();
         sys::returnLargeFreedBlocks();
         return std::visit(Answer{}, parseCommandLine(sys::arguments(argc, argv)));

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text.h"
+
 namespace korvane::batch {
 
 enum class Method : std::uint8_t {
@@ -15,11 +17,11 @@ enum class Method : std::uint8_t {
 struct CodeMethod {
     std::string_view year;  // what --code takes
     Method method;
-    std::string_view code;  // the code and edition, as the help names it
+    Text code;  // the code and edition, as the help names it
 };
 
 inline constexpr CodeMethod kCodeMethods[] = {
-    {"2010", Method::Code2010, "GB 50010-2010 (2015 edition)"},
+    {"2010", Method::Code2010, KORVANE_TEXT("help", "GB 50010-2010 (2015 edition)")},
 };
 
 }  // namespace korvane::batch

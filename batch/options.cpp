@@ -13,6 +13,7 @@
 #include "column_checks.h"
 #include "column_design.h"
 #include "grades.h"
+#include "language.h"
 #include "number_text.h"
 #include "rules.h"
 #include "schedule.h"
@@ -48,79 +49,98 @@ struct OptionInfo {
     // The same on the usage line; nullopt for an option that the line leaves out.
     std::optional<std::string_view> usageValue;
     // What a missing value is said to be: "--NAME needs ...".
-    std::string_view valueNeeded;
+    Text valueNeeded;
     // Its lines in the help; a line of a list name in braces, such as "  {check columns}", stands
     // for that list, wrapped at its own indentation, and a word's name in braces, such as
     // "{standard bars}", for its text (kHelpLists and kHelpWords).
-    std::string_view help;
+    Text help;
 };
 
+constexpr Text kNothing{"", ""};
+constexpr Text kFileName = KORVANE_TEXT("batch", "a file name");
+
 constexpr OptionInfo kOptions[] = {
-    {Option::Check, "--check", "", "", "",
-     "add the code checks of each calculated row after fault:\n"
-     "  {check columns}\n"
-     "(minimum steel per face, one layer of bars along b, side bars, total steel\n"
-     "ratio, axial compression ratio, out-of-plane and in-plane capacity; check\n"
-     "is ok or the failures, for example \"rho 5.3% > 5%\"). A column\n"
-     "seismic_grade, empty or 1 to 4, sets the seismic minimum steel and the\n"
-     "limit of the axial compression ratio; a column position, empty, middle,\n"
-     "side or corner (corner and frame-supporting columns), sets the row of the\n"
-     "seismic minimum."},
-    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", "a file name",
-     "also write the calculation sheet of every row, with the checks, as one\n"
-     "HTML file SHEET (summary first, then a page a column)"},
-    {Option::Title, "--title", "TEXT", "TEXT", "a text",
-     "the title of the sheet, in a title block on its summary page with the\n"
-     "project and the fields to sign (design, checking, approval, date)"},
-    {Option::Project, "--project", "TEXT", "TEXT", "a text",
-     "the project's name in the sheet's title block"},
-    {Option::Bars, "--bars", "LIST", "LIST", "a list of diameters",
-     "the bar diameters to choose from, in mm, at least 12, for example\n"
-     "16,20,25 ({standard bars} when not given)"},
-    {Option::Structure, "--structure", "KIND", "KIND", "frame or other",
-     "the structural system for the seismic checks: frame (a frame structure,\n"
-     "the default) or other (frames of frame-shear wall, frame-core tube and\n"
-     "tube-in-tube structures)"},
-    {Option::Governing, "--governing", "COLUMN", "COLUMN", "the name of a column",
-     "the rows with the same text in the carried column COLUMN (the column\n"
-     "mark, say) are the load combinations of one column, anywhere in the\n"
-     "schedule: one layer of bars, the lightest that passes every check of\n"
-     "every combination, and one row a column, that of the governing\n"
-     "combination, with the checks (--check is implied), then combinations\n"
-     "(their count) and governing (its line). A fault of one combination\n"
-     "faults its column's row, naming the line. The sheet has a page a\n"
-     "column, with all its combinations."},
-    {Option::Jobs, "--jobs", "N", "N", "a number of threads",
-     "calculate on N threads (default: one a processor core available);\n"
-     "the output and the messages are the same, byte for byte, as with\n"
-     "--jobs 1, and at most about 64 MiB are in flight"},
-    {Option::Lenient, "--lenient", "", "", "",
-     "read each cell as the window reads its box, as the tool did before:\n"
-     "\"3,000\" as 3, an empty cell or a text as 0, no test of N and M, and\n"
-     "blank rows calculated. Without it a cell holds a number only when all\n"
-     "of it is one (full-width digits read too), any other is its row's\n"
-     "fault; N must be above 0, M is taken by its magnitude, and rows with\n"
-     "every cell empty are skipped."},
-    {Option::Code, "--code", "YEAR", "YEAR", "the year of a code",
-     "design by the code of YEAR in place of the window's method; YEAR is\n"
-     "{code years}, whose schedule has the columns\n"
-     "  {code 2010 inputs}\n"
-     "(M1 may be left out, or a cell of it empty, for M1 = M2; M in place of M2\n"
-     "and M1 for equal end moments; concrete {concrete grades}; steel\n"
-     "{steel grades}).\n"
-     "After the other columns the output holds\n"
-     "  {code 2010 outputs}\n"
-     "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
-     "small), then fault, and with --check the check columns."},
-    {Option::Output, "--output", "FILE", std::nullopt, "a file name",
-     "write the results to FILE, as an Excel workbook when FILE ends in .xlsx\n"
-     "(units under the header, faults and failed checks filled), else as CSV"},
-    {Option::Output, "-o", "FILE", std::nullopt, "a file name", "the same as --output FILE"},
-    {Option::Worksheet, "--worksheet", "NAME", std::nullopt, "a worksheet name",
-     "the worksheet of an Excel workbook schedule (.xlsx) to read (default:\n"
-     "the first one shown)"},
-    {Option::Help, "--help", "", std::nullopt, "", "show this help and exit"},
-    {Option::Version, "--version", "", std::nullopt, "", "show the version and exit"},
+    {Option::Check, "--check", "", "", kNothing,
+     KORVANE_TEXT("help",
+                  "add the code checks of each calculated row after fault:\n"
+                  "  {check columns}\n"
+                  "(minimum steel per face, one layer of bars along b, side bars, total steel\n"
+                  "ratio, axial compression ratio, out-of-plane and in-plane capacity; check\n"
+                  "is ok or the failures, for example \"rho 5.3% > 5%\"). A column\n"
+                  "seismic_grade, empty or 1 to 4, sets the seismic minimum steel and the\n"
+                  "limit of the axial compression ratio; a column position, empty, middle,\n"
+                  "side or corner (corner and frame-supporting columns), sets the row of the\n"
+                  "seismic minimum.")},
+    {Option::Sheet, "--sheet", "SHEET", "SHEET.html", kFileName,
+     KORVANE_TEXT("help",
+                  "also write the calculation sheet of every row, with the checks, as one\n"
+                  "HTML file SHEET (summary first, then a page a column)")},
+    {Option::Title, "--title", "TEXT", "TEXT", KORVANE_TEXT("batch", "a text"),
+     KORVANE_TEXT("help",
+                  "the title of the sheet, in a title block on its summary page with the\n"
+                  "project and the fields to sign (design, checking, approval, date)")},
+    {Option::Project, "--project", "TEXT", "TEXT", KORVANE_TEXT("batch", "a text"),
+     KORVANE_TEXT("help", "the project's name in the sheet's title block")},
+    {Option::Bars, "--bars", "LIST", "LIST", KORVANE_TEXT("batch", "a list of diameters"),
+     KORVANE_TEXT("help",
+                  "the bar diameters to choose from, in mm, at least 12, for example\n"
+                  "16,20,25 ({standard bars} when not given)")},
+    {Option::Structure, "--structure", "KIND", "KIND", KORVANE_TEXT("batch", "frame or other"),
+     KORVANE_TEXT("help",
+                  "the structural system for the seismic checks: frame (a frame structure,\n"
+                  "the default) or other (frames of frame-shear wall, frame-core tube and\n"
+                  "tube-in-tube structures)")},
+    {Option::Governing, "--governing", "COLUMN", "COLUMN",
+     KORVANE_TEXT("batch", "the name of a column"),
+     KORVANE_TEXT("help",
+                  "the rows with the same text in the carried column COLUMN (the column\n"
+                  "mark, say) are the load combinations of one column, anywhere in the\n"
+                  "schedule: one layer of bars, the lightest that passes every check of\n"
+                  "every combination, and one row a column, that of the governing\n"
+                  "combination, with the checks (--check is implied), then combinations\n"
+                  "(their count) and governing (its line). A fault of one combination\n"
+                  "faults its column's row, naming the line. The sheet has a page a\n"
+                  "column, with all its combinations.")},
+    {Option::Jobs, "--jobs", "N", "N", KORVANE_TEXT("batch", "a number of threads"),
+     KORVANE_TEXT("help",
+                  "calculate on N threads (default: one a processor core available);\n"
+                  "the output and the messages are the same, byte for byte, as with\n"
+                  "--jobs 1, and at most about 64 MiB are in flight")},
+    {Option::Lenient, "--lenient", "", "", kNothing,
+     KORVANE_TEXT("help",
+                  "read each cell as the window reads its box, as the tool did before:\n"
+                  "\"3,000\" as 3, an empty cell or a text as 0, no test of N and M, and\n"
+                  "blank rows calculated. Without it a cell holds a number only when all\n"
+                  "of it is one (full-width digits read too), any other is its row's\n"
+                  "fault; N must be above 0, M is taken by its magnitude, and rows with\n"
+                  "every cell empty are skipped.")},
+    {Option::Code, "--code", "YEAR", "YEAR", KORVANE_TEXT("batch", "the year of a code"),
+     KORVANE_TEXT("help",
+                  "design by the code of YEAR in place of the window's method; YEAR is\n"
+                  "{code years}, whose schedule has the columns\n"
+                  "  {code 2010 inputs}\n"
+                  "(M1 may be left out, or a cell of it empty, for M1 = M2; M in place of M2\n"
+                  "and M1 for equal end moments; concrete {concrete grades}; steel\n"
+                  "{steel grades}).\n"
+                  "After the other columns the output holds\n"
+                  "  {code 2010 outputs}\n"
+                  "in N, mm and N/mm2 (second_order yes or no; case large, large-2as or\n"
+                  "small), then fault, and with --check the check columns.")},
+    {Option::Output, "--output", "FILE", std::nullopt, kFileName,
+     KORVANE_TEXT("help",
+                  "write the results to FILE, as an Excel workbook when FILE ends in .xlsx\n"
+                  "(units under the header, faults and failed checks filled), else as CSV")},
+    {Option::Output, "-o", "FILE", std::nullopt, kFileName,
+     KORVANE_TEXT("help", "the same as --output FILE")},
+    {Option::Worksheet, "--worksheet", "NAME", std::nullopt,
+     KORVANE_TEXT("batch", "a worksheet name"),
+     KORVANE_TEXT("help",
+                  "the worksheet of an Excel workbook schedule (.xlsx) to read (default:\n"
+                  "the first one shown)")},
+    {Option::Help, "--help", "", std::nullopt, kNothing,
+     KORVANE_TEXT("help", "show this help and exit")},
+    {Option::Version, "--version", "", std::nullopt, kNothing,
+     KORVANE_TEXT("help", "show the version and exit")},
 };
 
 // Ends the options: every argument after it is a file name.
@@ -139,14 +159,18 @@ std::variant<std::vector<double>, UsageError> readBars(std::string_view list) {
         const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), d);
         if (item.empty() || ec != std::errc{} || end != item.data() + item.size() || !(d > 0) ||
             !std::isfinite(d))
-            return UsageError{
-                "--bars takes diameters in mm separated by commas, such as 16,20,25; not '" +
-                whole + "'"};
+            return UsageError{say(Message(KORVANE_TEXT("batch",
+                                                       "--bars takes diameters in mm separated by "
+                                                       "commas, such as 16,20,25; not '%1'"),
+                                          {std::string(whole)}))};
         // 9.3.1: the main bars of a column are at least 12 mm.
         if (d < checks::kMinMainBarDiameter)
-            return UsageError{"--bars takes main bars of at least " +
-                              std::to_string(static_cast<int>(checks::kMinMainBarDiameter)) +
-                              " mm (GB 50010 9.3.1); not '" + std::string(item) + "'"};
+            return UsageError{say(
+                Message(KORVANE_TEXT("batch",
+                                     "--bars takes main bars of at least %1 mm (GB 50010 9.3.1); "
+                                     "not '%2'"),
+                        {std::to_string(static_cast<int>(checks::kMinMainBarDiameter)),
+                         std::string(item)}))};
         bars.push_back(d);
         if (comma == std::string_view::npos) return bars;
         list.remove_prefix(comma + 1);
@@ -182,7 +206,8 @@ std::string codeYears() {
     std::string text;
     for (const CodeMethod& code : kCodeMethods) {
         if (!text.empty()) text += ", ";
-        text += std::string(code.year) + " for " + std::string(code.code);
+        text += say(
+            Message(KORVANE_TEXT("help", "%1 for %2"), {std::string(code.year), say(code.code)}));
     }
     return text;
 }
@@ -215,7 +240,8 @@ std::optional<GivenOption> matchOption(const std::vector<sys::Argument>& args, s
 }
 
 UsageError missingValue(const OptionInfo& info) {
-    return {std::string(info.name) + " needs " + std::string(info.valueNeeded)};
+    return {say(Message(KORVANE_TEXT("batch", "%1 needs %2"),
+                        {std::string(info.name), say(info.valueNeeded)}))};
 }
 
 // Takes one option with its value into `run`; the usage error, if any. --help and --version are
@@ -227,7 +253,7 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.check = true;
             return std::nullopt;
         case Option::Sheet:
-            if (run.sheet) return UsageError{"one sheet at a time"};
+            if (run.sheet) return UsageError{say(KORVANE_TEXT("batch", "one sheet at a time"))};
             if (!value || value->text.empty()) return missingValue(*given.info);
             run.sheet = *value;
             return std::nullopt;
@@ -235,7 +261,9 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
         case Option::Project: {
             std::optional<std::string>& text =
                 given.info->option == Option::Title ? run.title : run.project;
-            if (text) return UsageError{"one " + std::string(given.info->name) + " at a time"};
+            if (text)
+                return UsageError{say(Message(KORVANE_TEXT("batch", "one %1 at a time"),
+                                              {std::string(given.info->name)}))};
             if (!value) return missingValue(*given.info);
             text = value->text;
             return std::nullopt;
@@ -251,10 +279,13 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             if (!value) return missingValue(*given.info);
             run.structure = readStructure(value->text);
             if (!run.structure)
-                return UsageError{"--structure takes frame or other; not '" + value->text + "'"};
+                return UsageError{
+                    say(Message(KORVANE_TEXT("batch", "--structure takes frame or other; not '%1'"),
+                                {value->text}))};
             return std::nullopt;
         case Option::Governing:
-            if (run.governing) return UsageError{"one --governing column at a time"};
+            if (run.governing)
+                return UsageError{say(KORVANE_TEXT("batch", "one --governing column at a time"))};
             if (!value || value->text.empty()) return missingValue(*given.info);
             run.governing = value->text;
             run.check = true;
@@ -263,14 +294,17 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             if (!value) return missingValue(*given.info);
             run.jobs = readJobs(value->text);
             if (!run.jobs)
-                return UsageError{"--jobs takes a whole number of threads from 1 to " +
-                                  std::to_string(kMaxJobs) + "; not '" + value->text + "'"};
+                return UsageError{say(Message(
+                    KORVANE_TEXT("batch",
+                                 "--jobs takes a whole number of threads from 1 to %1; not '%2'"),
+                    {std::to_string(kMaxJobs), value->text}))};
             return std::nullopt;
         case Option::Code: {
             if (!value) return missingValue(*given.info);
             const std::optional<Method> method = readCode(value->text);
             if (!method)
-                return UsageError{"--code takes " + codeYears() + "; not '" + value->text + "'"};
+                return UsageError{say(Message(KORVANE_TEXT("batch", "--code takes %1; not '%2'"),
+                                              {codeYears(), value->text}))};
             run.method = *method;
             return std::nullopt;
         }
@@ -278,7 +312,8 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
             run.lenient = true;
             return std::nullopt;
         case Option::Output:
-            if (run.output) return UsageError{"one output file at a time"};
+            if (run.output)
+                return UsageError{say(KORVANE_TEXT("batch", "one output file at a time"))};
             if (!value || value->text.empty()) return missingValue(*given.info);
             run.output = *value;
             return std::nullopt;
@@ -296,17 +331,20 @@ std::optional<UsageError> takeOption(const GivenOption& given, RunOptions& run) 
 // What the options given together cannot do; the first such, if any.
 std::optional<UsageError> combinationError(const RunOptions& run) {
     if (run.bars && !run.check && !run.sheet)
-        return UsageError{"--bars is for the checks: give --check or --sheet with it"};
+        return UsageError{say(
+            KORVANE_TEXT("batch", "--bars is for the checks: give --check or --sheet with it"))};
     for (const auto& [given, name] : {std::pair{run.title.has_value(), "--title"},
                                       std::pair{run.project.has_value(), "--project"}})
         if (given && !run.sheet)
             return UsageError{std::string(name) + " is for the sheet: give --sheet with it"};
     if (run.structure && !run.check && !run.sheet)
-        return UsageError{"--structure is for the checks: give --check or --sheet with it"};
+        return UsageError{say(KORVANE_TEXT(
+            "batch", "--structure is for the checks: give --check or --sheet with it"))};
     if (run.output && run.sheet && run.output->text == run.sheet->text)
-        return UsageError{"--output and --sheet name the same file"};
+        return UsageError{say(KORVANE_TEXT("batch", "--output and --sheet name the same file"))};
     if (run.worksheet && !(run.schedule && namesWorkbook(run.schedule->text)))
-        return UsageError{"--worksheet is for a schedule that is an Excel workbook (.xlsx)"};
+        return UsageError{say(KORVANE_TEXT(
+            "batch", "--worksheet is for a schedule that is an Excel workbook (.xlsx)"))};
     return std::nullopt;
 }
 
@@ -406,8 +444,9 @@ std::string standardBars() {
 }
 
 std::string concreteGrades() {
-    return std::string(code2010::kConcreteGrades.front().name) + " to " +
-           std::string(code2010::kConcreteGrades.back().name);
+    return say(Message(KORVANE_TEXT("help", "%1 to %2"),
+                       {std::string(code2010::kConcreteGrades.front().name),
+                        std::string(code2010::kConcreteGrades.back().name)}));
 }
 
 std::string steelGrades() {
@@ -446,7 +485,8 @@ constexpr HelpWord kHelpWords[] = {
 };
 
 // The help's own text around the lists that other tables give.
-constexpr std::string_view kAbout =
+constexpr Text kAbout = KORVANE_TEXT(
+    "help",
     "Calculates the symmetric longitudinal reinforcement of every column of a CSV schedule.\n"
     "\n"
     "Reads the schedule from FILE, or from standard input when FILE is absent or '-', and writes\n"
@@ -454,37 +494,37 @@ constexpr std::string_view kAbout =
     "worksheet is read (see --worksheet and --output). The first row is the header; it names\n"
     "each input column exactly once, in any order, with blanks around the name and its unit in\n"
     "parentheses after it if you like (\"N (kN)\"; a header with semicolons and no comma is\n"
-    "read with semicolons):\n";
-constexpr std::string_view kBeforeOutputs =
-    "Each row gets a fresh calculation. The output holds the other columns as they are, then\n";
-constexpr std::string_view kAfterOutputs =
+    "read with semicolons):\n");
+constexpr Text kBeforeOutputs = KORVANE_TEXT(
+    "help",
+    "Each row gets a fresh calculation. The output holds the other columns as they are, then\n");
+constexpr Text kAfterOutputs = KORVANE_TEXT(
+    "help",
     "in N, mm and N/mm2, then case (large, large-nb or small) and fault (empty, or for example\n"
-    "\"division by zero at e0\").\n";
-constexpr std::string_view kExitStatus =
+    "\"division by zero at e0\").\n");
+constexpr Text kExitStatus = KORVANE_TEXT(
+    "help",
     "\n"
     "Exit status: 0 every row calculated (and, with --check or --sheet, every check passed);\n"
     "1 some rows faulted, failed a check or have a wrong seismic_grade or position (all rows\n"
     "are still written); 2 usage error, unreadable input, malformed CSV, or output or a sheet\n"
-    "that cannot be written.\n";
+    "that cannot be written.\n");
 
 // A seismic load combination, by either method.
 std::string seismicCombination() {
     using namespace code2010::clause;
-    return "A column " + std::string(kCombinationColumn) + " that holds " +
-           std::string(kSeismicCombination) +
-           " marks a seismic load combination: N and the moments\n"
-           "are taken times " +
-           std::string(kGammaREColumn) + " (" + doubleText(kGammaRELow) + " when N/(fc*A) < " +
-           doubleText(kLowAxialRatio) + ", otherwise " + doubleText(kGammaRE) +
-           ") before the design,\n"
-           "and a column " +
-           std::string(kGammaREColumn) +
-           " follows the others.\n"
-           "\n";
+    return say(Message(
+        KORVANE_TEXT("help",
+                     "A column %1 that holds %2 marks a seismic load combination: N and the "
+                     "moments\nare taken times %3 (%4 when N/(fc*A) < %5, otherwise %6) "
+                     "before the design,\nand a column %3 follows the others.\n\n"),
+        {std::string(kCombinationColumn), std::string(kSeismicCombination),
+         std::string(kGammaREColumn), doubleText(kGammaRELow), doubleText(kLowAxialRatio),
+         doubleText(kGammaRE)}));
 }
 
 void appendUsageLine(std::string& text) {
-    text += "Usage: ";
+    text += say(KORVANE_TEXT("help", "Usage: "));
     text += kToolName;
     for (const OptionInfo& info : kOptions) {
         if (!info.usageValue) continue;
@@ -537,7 +577,8 @@ void appendOptionList(std::string& text) {
         else
             head.resize(kHelpColumn, ' ');
         text += head;
-        std::string_view help = info.help;
+        const std::string helpLines = say(info.help);
+        std::string_view help = helpLines;
         for (bool first = true; !help.empty(); first = false) {
             const std::size_t lf = help.find('\n');
             const std::string_view line = help.substr(0, lf);
@@ -572,10 +613,13 @@ CommandLine parseCommandLine(const std::vector<sys::Argument>& args) {
                 continue;
             }
             if (arg.size() > 1 && arg[0] == '-')
-                return UsageError{"unknown option '" + std::string(arg) + "'"};
+                return UsageError{
+                    say(Message(KORVANE_TEXT("batch", "unknown option '%1'"), {std::string(arg)}))};
         }
         if (run.schedule)
-            return UsageError{"one schedule at a time; '" + std::string(arg) + "' is extra"};
+            return UsageError{
+                say(Message(KORVANE_TEXT("batch", "one schedule at a time; '%1' is extra"),
+                            {std::string(arg)}))};
         run.schedule = given;
     }
     if (auto error = combinationError(run)) return *std::move(error);
@@ -585,14 +629,14 @@ CommandLine parseCommandLine(const std::vector<sys::Argument>& args) {
 std::string helpText() {
     std::string text;
     appendUsageLine(text);
-    text += kAbout;
+    text += say(kAbout);
     appendList(text, inputItems(), ", ", kListIndent);
-    text += kBeforeOutputs;
+    text += say(kBeforeOutputs);
     appendList(text, outputItems(), ",", kListIndent);
-    text += kAfterOutputs;
+    text += say(kAfterOutputs);
     text += seismicCombination();
     appendOptionList(text);
-    text += kExitStatus;
+    text += say(kExitStatus);
     return text;
 }
 

@@ -311,8 +311,9 @@ ScheduleResult runRowsInParallel(
         bytes += slot.input.size();
         if (progress) progress(result.rows, bytes);
         // A message of its own: the slot, with the text of its error, may be freed by the
-        // reader's thread when that outlives this one, and a copy would share the text.
-        if (slot.error) throw csv::Error(slot.error->line(), std::string(slot.error->what()));
+        // reader's thread when that outlives this one, and a copy of the error would share the
+        // text; the message, with its values, is copied whole.
+        if (slot.error) throw csv::Error(slot.error->line(), Message(slot.error->message()));
         if (slot.failure) std::rethrow_exception(slot.failure);
         if (slot.readFailure) std::rethrow_exception(slot.readFailure);
         if (slot.last) return result;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "language.h"
 #include "options.h"
 
 namespace korvane::batch {
@@ -30,8 +31,7 @@ void Progress::update(std::uint64_t rows, std::uint64_t bytes) {
     std::string line = "\r";
     line += kToolName;
     line += ": ";
-    line += std::to_string(rows);
-    line += " rows";
+    line += say(Message(KORVANE_TEXT("batch", "%1 rows"), {std::to_string(rows)}));
     if (m_total > 0) {
         line += ", ";
         line += std::to_string(

@@ -16,6 +16,7 @@
 #include "csv_reader.h"
 #include "csv_writer.h"
 #include "fd_streams.h"
+#include "language.h"
 #include "parallel.h"
 #include "progress.h"
 #include "schedule.h"
@@ -58,6 +59,8 @@ struct Input {
 };
 
 constexpr std::string_view kStandardInputName = "<stdin>";
+constexpr Text kCannotRead = KORVANE_TEXT("batch", "cannot read %1: %2");
+constexpr Text kCannotWriteSheet = KORVANE_TEXT("batch", "cannot write the sheet %1");
 constexpr std::string_view kStandardInputArgument = "-";
 
 Result<Input> openSchedule(const std::optional<sys::Argument>& path,
@@ -69,9 +72,9 @@ Result<Input> openSchedule(const std::optional<sys::Argument>& path,
         const int error = errno;
         // A folder fails at the opening on some systems and at the first read on others; it is
         // the same fault either way.
-        const char* const what = error == EISDIR ? "read" : "open";
-        return Failure{"cannot " + std::string(what) + " " + path->text + ": " +
-                       std::strerror(error)};
+        const Text what =
+            error == EISDIR ? kCannotRead : KORVANE_TEXT("batch", "cannot open %1: %2");
+        return Failure{say(Message(what, {path->text, std::strerror(error)}))};
     }
     if (!namesWorkbook(path->text)) return Input{fd, path->text, std::nullopt};
     auto workbook = WorkbookSchedule::read(fd, worksheet);
@@ -91,11 +94,14 @@ struct Output {
 Result<Output> openOutput(const std::optional<sys::Argument>& path, const Input& input) {
     if (!path) return Output{};
     if (sys::namesFileOf(*path, input.fd))
-        return Failure{"the output " + path->text + " is the schedule " + input.name +
-                       "; name another file for the output"};
+        return Failure{say(Message(KORVANE_TEXT("batch",
+                                                "the output %1 is the schedule %2; name "
+                                                "another file for the output"),
+                                   {path->text, input.name}))};
     const int fd = sys::openForWriting(*path);
     if (fd < 0)
-        return Failure{"cannot write the results to " + path->text + ": " + std::strerror(errno)};
+        return Failure{say(Message(KORVANE_TEXT("batch", "cannot write the results to %1: %2"),
+                                   {path->text, std::strerror(errno)}))};
     return Output{fd, namesWorkbook(path->text) ? std::make_unique<WorkbookResults>() : nullptr,
                   path->text};
 }
@@ -109,15 +115,18 @@ Result<std::unique_ptr<SheetWriter>> createSheet(const RunOptions& run, const In
     // The sheet takes its file's name, or writes into a device in place: never the schedule
     // being read, nor the file the results go to.
     if (sys::namesFileOf(*path, input.fd))
-        return Failure{"the sheet " + path->text + " is the schedule " + input.name +
-                       "; name another file for the sheet"};
+        return Failure{say(Message(KORVANE_TEXT("batch",
+                                                "the sheet %1 is the schedule %2; name "
+                                                "another file for the sheet"),
+                                   {path->text, input.name}))};
     if (sys::namesFileOf(*path, output.fd))
-        return Failure{"the sheet " + path->text + " is where the results go (" + output.name +
-                       "); name another file for the sheet"};
+        return Failure{say(Message(KORVANE_TEXT("batch", "the sheet %1 is where the results go "
+                                                         "(%2); name another file for the sheet"),
+                                   {path->text, output.name}))};
     try {
         return std::make_unique<SheetWriter>(*path, TitleBlock{run.title, run.project});
     } catch (const SheetError& e) {
-        return Failure{std::string("cannot write the sheet ") + e.what()};
+        return Failure{say(Message(kCannotWriteSheet, {e.what()}))};
     }
 }
 
@@ -188,9 +197,9 @@ RowsOutcome calculateRows(const Input& input, csv::ByteSource& source, Output& o
         outcome.counts = calculate(reader, source, writer, options, jobs, progress);
     } catch (const csv::Error& e) {
         outcome.schedule =
-            input.name + ":" + std::to_string(input.place(e.line())) + ": " + e.what();
+            input.name + ":" + std::to_string(input.place(e.line())) + ": " + say(e.message());
     } catch (const std::system_error& e) {
-        outcome.schedule = "cannot read " + input.name + ": " + e.code().message();
+        outcome.schedule = say(Message(kCannotRead, {input.name, e.code().message()}));
     } catch (const SheetError& e) {
         outcome.sheet = e.what();
     } catch (const OutputError& e) {
@@ -258,8 +267,10 @@ int runBatch(const RunOptions& run) {
 
     if (*sheet && !rows.results && !rows.sheet) rows.sheet = finishSheet(**sheet, rows);
     progress.finish();
-    if (rows.results) return failWith("cannot write the results: " + *rows.results);
-    if (rows.sheet) return failWith("cannot write the sheet " + *rows.sheet);
+    if (rows.results)
+        return failWith(
+            say(Message(KORVANE_TEXT("batch", "cannot write the results: %1"), {*rows.results})));
+    if (rows.sheet) return failWith(say(Message(kCannotWriteSheet, {*rows.sheet})));
     if (rows.schedule) return failWith(*rows.schedule);
     return exitStatus(rows.counts);
 }

@@ -405,7 +405,9 @@ std::shared_ptr<const ScheduleLayout> startSchedule(csv::Reader& in, csv::Writer
                                                     const ScheduleOptions& options) {
     std::vector<std::string_view> fields;
     if (!in.next(fields))
-        throw csv::Error(1, "the input is empty; the first row must be the header");
+        throw csv::Error(1, {KORVANE_TEXT("batch",
+                                          "the input is empty; the first row must be "
+                                          "the header")});
     // Excel on Windows takes a UTF-8 file for one in the ANSI code page without its mark.
     if (in.byteOrderMark()) out.rows(kByteOrderMark);
     // The encoding is judged on the input's first bytes, which every run reads alike.

@@ -47,9 +47,12 @@ constexpr auto kUnitsWithM = [] {
     return units;
 }();
 
-// What the missing-column message adds about the optional ones.
-constexpr std::string_view kOptionalMoments =
-    ", and M1 when the end moments differ (or M alone in place of M2 for equal ones)";
+// The missing-column message, with what it adds about the optional ones.
+constexpr Text kLacksColumnsOrMoments =
+    KORVANE_TEXT("batch",
+                 "the header lacks the input column(s) %1; it needs each of %2 once, "
+                 "and M1 when the end moments differ (or M alone in place of M2 for "
+                 "equal ones); it has %3");
 
 constexpr std::string_view kYes = "yes";
 constexpr std::string_view kNo = "no";
@@ -79,11 +82,12 @@ Code2010Layout readHeader(const ScheduleHeader& header) {
         required.push_back(kCode2010Inputs[i].name);
         requiredFields.push_back(found.fields[i]);
     }
-    requireColumns(required, requiredFields, header, kOptionalMoments);
+    requireColumns(required, requiredFields, header, kLacksColumnsOrMoments);
     if (!endMoments && found.fields[kM1] != kUnset)
-        throw csv::Error(header.line,
-                         "the header has M1 and M but no M2: give the end moments as M2 "
-                         "and M1, or equal ones as M alone");
+        throw csv::Error(header.line, {KORVANE_TEXT("batch",
+                                                    "the header has M1 and M but no M2: give "
+                                                    "the end moments as M2 and M1, or equal "
+                                                    "ones as M alone")});
 
     Code2010Layout layout;
     header.shape(layout);

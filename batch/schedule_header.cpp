@@ -90,8 +90,8 @@ bool isUnitOf(std::string_view given, std::string_view unit) {
 }
 
 // What a missing-column message adds when the first row has none of the names at all.
-constexpr std::string_view kNotAHeader =
-    "; the first row must be the header (a title row above it is not read)";
+constexpr Text kNotAHeader =
+    KORVANE_TEXT("batch", "; the first row must be the header (a title row above it is not read)");
 
 }  // namespace
 
@@ -122,16 +122,21 @@ FoundColumns findColumns(const ScheduleHeader& header, std::span<const std::stri
             continue;
         }
         if (found.fields[name] != kUnset)
-            throw csv::Error(header.line, "the header has column " + column.name +
-                                              " twice (fields " +
-                                              std::to_string(found.fields[name] + 1) + " and " +
-                                              std::to_string(f + 1) + ")");
+            throw csv::Error(header.line, {KORVANE_TEXT("batch",
+                                                        "the header has column %1 twice "
+                                                        "(fields %2 and %3)"),
+                                           {column.name, std::to_string(found.fields[name] + 1),
+                                            std::to_string(f + 1)}});
         if (column.unit && !isUnitOf(*column.unit, units[name]))
-            throw csv::Error(header.line,
-                             "the header gives " + column.name + " in " + *column.unit + ", but " +
-                                 column.name +
-                                 (units[name].empty() ? std::string(" is a pure number")
-                                                      : " is read in " + std::string(units[name])));
+            throw csv::Error(
+                header.line,
+                units[name].empty()
+                    ? Message(KORVANE_TEXT("batch",
+                                           "the header gives %1 in %2, but %1 is a pure number"),
+                              {column.name, *column.unit})
+                    : Message(
+                          KORVANE_TEXT("batch", "the header gives %1 in %2, but %1 is read in %3"),
+                          {column.name, *column.unit, std::string(units[name])}));
         found.fields[name] = f;
     }
     return found;
@@ -150,7 +155,7 @@ std::size_t firstCarried(const ScheduleHeader& header, const FoundColumns& found
 }
 
 void requireColumns(std::span<const std::string_view> names, std::span<const std::size_t> fields,
-                    const ScheduleHeader& header, std::string_view more) {
+                    const ScheduleHeader& header, Text lacking) {
     std::string missing;
     std::string all;
     std::size_t found = 0;
@@ -170,10 +175,9 @@ void requireColumns(std::span<const std::string_view> names, std::span<const std
         if (!has.empty()) has += ',';
         has += displayText(field, header.encoding);
     }
-    throw csv::Error(header.line, "the header lacks the input column(s) " + missing +
-                                      "; it needs each of " + all + " once" + std::string(more) +
-                                      "; it has " + has +
-                                      (found == 0 ? std::string(kNotAHeader) : std::string()));
+    Message message(lacking, {missing, all, has});
+    if (found == 0) message.more.push_back(kNotAHeader);
+    throw csv::Error(header.line, std::move(message));
 }
 
 }  // namespace korvane::batch

@@ -94,11 +94,15 @@ bool hasColumn(const ScheduleHeader& header, std::string_view name);
 std::size_t firstCarried(const ScheduleHeader& header, const FoundColumns& found,
                          std::string_view name);
 
-// Throws csv::Error when any of `names` is kUnset in `fields` (in the same order): the missing
-// ones, then all of them, then `more`, which says what else the header may hold, then the names
-// that the header has.
+// The message of a header that lacks input columns: %1 the missing ones, %2 all of them, %3 the
+// names that the header has.
+inline constexpr Text kLacksColumns = KORVANE_TEXT(
+    "batch", "the header lacks the input column(s) %1; it needs each of %2 once; it has %3");
+
+// Throws csv::Error with the message `lacking` when any of `names` is kUnset in `fields` (in the
+// same order).
 void requireColumns(std::span<const std::string_view> names, std::span<const std::size_t> fields,
-                    const ScheduleHeader& header, std::string_view more = {});
+                    const ScheduleHeader& header, Text lacking = kLacksColumns);
 
 // The carried fields of the header or of a row.
 inline void writeCarried(csv::Writer& out, const std::vector<std::string_view>& fields,

@@ -71,5 +71,11 @@ execute_process(COMMAND "${KORVANE_GZIP}" -9nc "${CMAKE_CURRENT_BINARY_DIR}/pack
 include(GNUInstallDirs)
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/korvane")
+# The licence in the machine-readable form of the package tools, and the sample schedule that the
+# manual page's examples use.
+install(FILES "${PROJECT_SOURCE_DIR}/cmake/debian-copyright"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/korvane" RENAME copyright)
+install(FILES "${PROJECT_SOURCE_DIR}/samples/schedule.csv"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/korvane/examples")
 
 include(CPack)

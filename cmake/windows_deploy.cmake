@@ -51,7 +51,10 @@ install(CODE "
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_windows_dlls.cmake)
 
-# The zip a Windows user unpacks and runs: one folder with both programs, the DLLs and the plugins.
+include(${CMAKE_CURRENT_LIST_DIR}/windows_licences.cmake)
+
+# The zip a Windows user unpacks and runs: one folder with both programs, the DLLs and the plugins,
+# the licences, the Chinese readme and the sample schedule.
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME korvane)
 set(CPACK_PACKAGE_VENDOR Korvane)

@@ -14,9 +14,13 @@
 namespace korvane::csv {
 namespace {
 
+constexpr Text kNeverClosed = KORVANE_TEXT("csv", "a quoted field is never closed");
+
 Error strayQuote(std::int64_t line, std::size_t field) {
-    return Error(line, "a quote inside unquoted field " + std::to_string(field) +
-                           " (quote the whole field and write the quote twice)");
+    return Error(line, {KORVANE_TEXT("csv",
+                                     "a quote inside unquoted field %1 (quote the whole "
+                                     "field and write the quote twice)"),
+                        {std::to_string(field)}});
 }
 
 }  // namespace
@@ -167,12 +171,13 @@ std::size_t Reader::recordBytes(std::size_t end) const {
 }
 
 Error Reader::tooLong() const {
-    return Error(m_nextLine, "a record longer than 1 MiB");
+    return Error(m_nextLine, {KORVANE_TEXT("csv", "a record longer than 1 MiB")});
 }
 
 Error Reader::fieldCountError(std::size_t fields) const {
-    return Error(m_recordLine, "the row has " + std::to_string(fields) +
-                                   " fields where the header has " + std::to_string(m_fieldCount));
+    return Error(m_recordLine,
+                 {KORVANE_TEXT("csv", "the row has %1 fields where the header has %2"),
+                  {std::to_string(fields), std::to_string(m_fieldCount)}});
 }
 
 // A quote that is never closed is usually a stray one inside an unquoted field, which the
@@ -180,9 +185,10 @@ Error Reader::fieldCountError(std::size_t fields) const {
 Error Reader::unclosed(std::size_t opening) const {
     const char* const buf = m_data;
     if (opening == m_begin || buf[opening - 1] == m_separator)
-        return Error(m_nextLine, m_end - m_begin > kMaxRecordBytes
-                                     ? "a quoted field is still open after 1 MiB"
-                                     : "a quoted field is never closed");
+        return Error(m_nextLine,
+                     {m_end - m_begin > kMaxRecordBytes
+                          ? KORVANE_TEXT("csv", "a quoted field is still open after 1 MiB")
+                          : kNeverClosed});
     std::size_t field = 1;
     bool quoted = false;
     for (std::size_t i = m_begin; i < opening; ++i) {
@@ -287,7 +293,7 @@ void Reader::split(char* begin, char* end, std::vector<std::string_view>& fields
             for (;;) {
                 auto* q =
                     static_cast<char*>(std::memchr(in, '"', static_cast<std::size_t>(end - in)));
-                if (!q) throw Error(m_recordLine, "a quoted field is never closed");
+                if (!q) throw Error(m_recordLine, {kNeverClosed});
                 const auto run = static_cast<std::size_t>(q - in);
                 if (out != in) std::memmove(out, in, run);
                 out += run;
@@ -302,9 +308,11 @@ void Reader::split(char* begin, char* end, std::vector<std::string_view>& fields
             fields.emplace_back(text, static_cast<std::size_t>(out - text));
             if (p == end) return;
             if (*p != m_separator)
-                throw Error(m_recordLine, "text after the closing quote of field " +
-                                              std::to_string(fields.size()) +
-                                              " (a quote inside a quoted field is written twice)");
+                throw Error(m_recordLine,
+                            {KORVANE_TEXT("csv",
+                                          "text after the closing quote of field %1 (a "
+                                          "quote inside a quoted field is written twice)"),
+                             {std::to_string(fields.size())}});
             ++p;
             continue;
         }

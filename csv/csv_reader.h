@@ -9,19 +9,28 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "text.h"
 
 namespace korvane::csv {
 
 // Malformed input, with the line on which the offending record starts (1-based).
 class Error : public std::runtime_error {
   public:
-    Error(std::int64_t line, const std::string& message)
-        : std::runtime_error(message), m_line(line) {}
+    // what() is the English; the batch tool shows message() in the user's language.
+    Error(std::int64_t line, Message message)
+        : std::runtime_error(message.english()), m_line(line), m_message(std::move(message)) {}
+    // A message not yet in the catalogue, shown in English in every language.
+    Error(std::int64_t line, const std::string& english)
+        : Error(line, Message(kAsWritten, {english})) {}
     std::int64_t line() const { return m_line; }
+    const Message& message() const { return m_message; }
 
   private:
     std::int64_t m_line;
+    Message m_message;
 };
 
 // Where the bytes come from. read() returns 0 only at the end of the input and reports a failure

@@ -127,9 +127,16 @@ std::ptrdiff_t writeSome(int fd, const char* src, std::size_t size);
 // slow. False for a file, and for a pipe whose writer has gone.
 bool inputPauses(int fd, int milliseconds);
 
-// Writes a message in UTF-8 to standard error. A Windows console shows it through the console's
-// own UTF-16 call, since it would read the bytes in its code page.
-void writeMessage(std::string_view text);
+// Writes a message in UTF-8 to standard error, or to standard output (the help). A Windows
+// console shows it through the console's own UTF-16 call, since it would read the bytes in its
+// code page.
+void writeMessage(std::string_view text, int fd = kStderr);
+
+// The languages that the user reads, best first, as the system names them ("zh_CN.UTF-8", "en",
+// "zh-CN"). POSIX systems follow gettext: the list in LANGUAGE, unless the locale of messages (the
+// first of LC_ALL, LC_MESSAGES and LANG that is set) is C or POSIX, then that locale. Windows
+// gives the user's interface language.
+std::vector<std::string> userLanguages();
 
 // Whether `fd` is an interactive terminal (a console on Windows, where the null device and serial
 // ports count as character devices too).

@@ -162,8 +162,33 @@ bool inputPauses(int fd, int milliseconds) {
     return ready == 0;
 }
 
-void writeMessage(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+void writeMessage(std::string_view text, int fd) {
+    std::fwrite(text.data(), 1, text.size(), fd == kStdout ? stdout : stderr);
+}
+
+std::vector<std::string> userLanguages() {
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    // No locale at all is the C locale.
+    if (locale.empty()) return {"C"};
+    std::vector<std::string> languages;
+    const char* list = std::getenv("LANGUAGE");
+    if (locale != "C" && locale != "POSIX" && list) {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            if (colon != 0) languages.emplace_back(rest.substr(0, colon));
+            rest.remove_prefix(colon == std::string_view::npos ? rest.size() : colon + 1);
+        }
+    }
+    languages.emplace_back(locale);
+    return languages;
 }
 
 bool isTerminal(int fd) {

@@ -249,8 +249,8 @@ bool inputPauses(int fd, int milliseconds) {
     }
 }
 
-void writeMessage(std::string_view text) {
-    if (HANDLE console = consoleOf(kStderr); console && !text.empty() && text.size() <= INT_MAX) {
+void writeMessage(std::string_view text, int fd) {
+    if (HANDLE console = consoleOf(fd); console && !text.empty() && text.size() <= INT_MAX) {
         const int length = static_cast<int>(text.size());
         const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
         std::wstring wide(static_cast<std::size_t>(std::max(size, 0)), L'\0');
@@ -260,7 +260,14 @@ void writeMessage(std::string_view text) {
             WriteConsoleW(console, wide.data(), static_cast<DWORD>(size), &written, nullptr))
             return;
     }
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fwrite(text.data(), 1, text.size(), fd == kStdout ? stdout : stderr);
+}
+
+std::vector<std::string> userLanguages() {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH];
+    const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    if (LCIDToLocaleName(locale, name, LOCALE_NAME_MAX_LENGTH, 0) <= 1) return {};
+    return {toUtf8(name)};
 }
 
 bool isTerminal(int fd) {

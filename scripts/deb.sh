@@ -4,8 +4,10 @@
 # alone, korvane-batch runs the sample schedule and must write what this machine's build writes,
 # no program or platform plugin may miss a library, and korvane must keep running on Qt's offscreen
 # platform and show its window on an X server. Then the Recommends are installed and must bring a
-# Chinese face and the toolkit's Chinese texts. The desktop entry is validated and lintian's
-# findings are shown (not failed on).
+# Chinese face and the toolkit's Chinese texts. The manual pages must show every option of the
+# help, in English and in Chinese, and korvane-batch must answer in Chinese under a Chinese locale.
+# The desktop entry and its AppStream entry are validated, and lintian must find no error and no
+# warning (its findings are shown).
 #
 # Runs as root, or as a user who may use sudo (only the root's part runs through it). The minimal
 # root is made once with debootstrap from this machine's Debian mirror (KORVANE_DEBIAN_MIRROR
@@ -55,7 +57,7 @@ debian_mirror() {
 }
 
 korvane_ensure_packages "${KORVANE_BUILD_PACKAGES[@]}" dpkg-dev file debootstrap \
-    debian-archive-keyring desktop-file-utils lintian xvfb xdotool
+    debian-archive-keyring desktop-file-utils lintian xvfb xdotool appstream
 
 # The package, from a build that builds no tests.
 (cd "$KORVANE_ROOT" && cmake --preset release -B "$build" -DKORVANE_BUILD_TESTS=OFF >/dev/null)
@@ -104,8 +106,13 @@ mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
 desktop-file-validate "$work/unpacked/usr/share/applications/korvane.desktop" ||
     fail "desktop-file-validate found errors in the desktop entry"
-say "lintian (shown, not failed on):"
-lintian --pedantic "$deb" 2>&1 | grep -v 'running with root privileges' | sed 's/^/  /' >&2 || true
+appstreamcli validate --no-net --pedantic "$work"/unpacked/usr/share/metainfo/*.metainfo.xml >&2 ||
+    fail "appstreamcli found faults in the AppStream entry"
+say "lintian:"
+lintian --pedantic "$deb" 2>&1 | grep -v 'running with root privileges' >"$work/lintian.txt" || true
+sed 's/^/  /' "$work/lintian.txt" >&2
+! grep -E '^[EW]: ' "$work/lintian.txt" >/dev/null || fail "lintian found errors or warnings"
+say "lintian: no error and no warning"
 
 if [[ ! -f $base ]]; then
     mirror=$(debian_mirror)
@@ -227,6 +234,32 @@ faces=$(in_root fc-list :lang=zh-cn family)
 in_root sh -c 'test -f /usr/share/qt6/translations/qtbase_zh_CN.qm' ||
     fail "the Recommends brought no Chinese texts of the toolkit"
 say "Recommends: ${recommended[*]}: Chinese face $(echo "$faces" | head -n 1), toolkit texts in Chinese"
+
+# The manual pages through man itself, in English and in Chinese: every option of the help must be
+# on the page. Then the help under a Chinese locale, which needs no locale installed: the tool
+# reads the locale's name.
+in_root apt-get install -y -q --no-install-recommends man-db >"$work/install.log" 2>&1 ||
+    { tail -n 30 "$work/install.log" >&2; fail "apt could not install man-db"; }
+options=$(in_root korvane-batch --help | sed -n 's/^  \(--[a-z]*\).*/\1/p')
+[[ -n $options ]] || fail "korvane-batch --help shows no option"
+for language in en zh_CN; do
+    for page in korvane korvane-batch; do
+        in_root env MANWIDTH=100 man -L "$language" "$page" >"$work/$page.$language.txt" 2>"$work/man.err" ||
+            { cat "$work/man.err" >&2; fail "man -L $language $page"; }
+    done
+    for option in $options; do
+        grep -q -- "$option" "$work/korvane-batch.$language.txt" ||
+            fail "man -L $language korvane-batch does not show $option"
+    done
+done
+grep -q '名称' "$work/korvane-batch.zh_CN.txt" || fail "man -L zh_CN korvane-batch is not the Chinese page"
+grep -q 'NAME' "$work/korvane-batch.en.txt" || fail "man -L en korvane-batch is not the English page"
+say "man: korvane(1) and korvane-batch(1) in English and Chinese, every option shown ($(echo $options))"
+in_root env LANG=zh_CN.UTF-8 korvane-batch --help >"$work/help.zh.txt"
+grep -q '^用法：korvane-batch' "$work/help.zh.txt" || { head -n 3 "$work/help.zh.txt" >&2; fail "no Chinese help under LANG=zh_CN.UTF-8"; }
+in_root env LANG=zh_CN.UTF-8 LC_ALL=C korvane-batch --help | grep -q '^Usage: korvane-batch' ||
+    fail "no English help under LC_ALL=C"
+say "korvane-batch --help: Chinese under LANG=zh_CN.UTF-8, English under LC_ALL=C"
 
 # Keeps what apt fetched (only the current set) for the next run.
 rm -rf "$apt_cache.part"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Korvane for 64-bit Windows on a Debian 12 machine, runs every test under Wine, makes
 # korvane-1.00-win64.zip and checks that the unpacked zip runs in a fresh Wine prefix with nothing
-# else on its path. Installs what is missing (as root or through sudo); Qt for Windows is built once
+# else on its path, holds the readme, the licences and the sample, and that its korvane-batch.exe
+# speaks Chinese when the user's language is Chinese. Installs what is missing (as root or through sudo); Qt for Windows is built once
 # from the distribution's source package and kept in the user's cache folder.
 #   scripts/windows.sh            everything
 #   KORVANE_JOBS=N                parallel jobs (default: the number of cores)
@@ -13,7 +14,14 @@ jobs=${KORVANE_JOBS:-$(nproc)}
 start=$SECONDS
 step() { echo "windows: $* ($((SECONDS - start)) s)" >&2; }
 
-korvane_ensure_packages "${KORVANE_BUILD_PACKAGES[@]}" "${KORVANE_WINDOWS_PACKAGES[@]}"
+korvane_ensure_packages "${KORVANE_BUILD_PACKAGES[@]}" "${KORVANE_WINDOWS_PACKAGES[@]}" locales
+
+# Wine takes a program's interface language from the Unix locale, which must exist for that: the
+# tests and the zip's check run korvane-batch.exe with LC_ALL=zh_CN.UTF-8.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+    step "compiling the zh_CN.UTF-8 locale"
+    korvane_sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi
 
 step "Qt, GoogleTest and the workbook libraries for Windows"
 KORVANE_WINDOWS_QT=$(korvane_windows_qt)
@@ -80,6 +88,24 @@ if ! cmp "$work/linux.csv" "$work/windows.csv" || [[ $linux_status != "$windows_
     echo "windows: korvane-batch.exe and korvane-batch differ on samples/schedule.csv" >&2
     exit 1
 fi
+
+# What the zip holds for its user: the readme in UTF-8 with a byte-order mark, the licences with
+# where the sources are, and the sample; and the help in Chinese when the user's language is.
+for file in 使用说明.txt LICENSE.txt samples/schedule.csv licences/SOURCES.txt licences/LGPL-3.0.txt \
+    licences/GPL-3.0.txt licences/Qt/copyright.txt licences/MinGW-gcc/copyright.txt \
+    licences/MinGW-w64/copyright.txt; do
+    [[ -s $app/$file ]] || { echo "windows: the zip has no $file" >&2; exit 1; }
+done
+[[ $(head -c 3 "$app/使用说明.txt" | od -An -tx1 | tr -d ' ') == efbbbf ]] ||
+    { echo "windows: 使用说明.txt does not start with a UTF-8 byte-order mark" >&2; exit 1; }
+grep -q 'apt-get source qt6-base=' "$app/licences/SOURCES.txt" ||
+    { echo "windows: licences/SOURCES.txt does not say where Qt's source is" >&2; exit 1; }
+LC_ALL=zh_CN.UTF-8 fresh "$app/korvane-batch.exe" --help >"$work/help.zh.txt"
+grep -q '^用法：korvane-batch' "$work/help.zh.txt" ||
+    { head -n 3 "$work/help.zh.txt" >&2; echo "windows: korvane-batch.exe --help is not Chinese" >&2; exit 1; }
+LC_ALL=C.UTF-8 fresh "$app/korvane-batch.exe" --help | grep -q '^Usage: korvane-batch' ||
+    { echo "windows: korvane-batch.exe --help is not English for an English user" >&2; exit 1; }
+step "the zip holds the readme, the licences and the sample; korvane-batch.exe speaks Chinese"
 
 # The window must open: under a virtual display, within 30 s, with its title. A Wine session that
 # was started without a display never gets one: let the last one end first.

@@ -6,9 +6,10 @@ KORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Packages for building and testing the calculator and its window; Python and Chromium read and
 # draw the batch tool's calculation sheet in its tests. The batch tool reads and writes Excel
 # workbooks with libxlsxwriter, minizip and expat; openpyxl and LibreOffice read its workbooks back
-# in the tests.
+# in the tests. Qt's lupdate and lrelease make and compile the catalogue of the batch tool's
+# messages.
 KORVANE_BUILD_PACKAGES=(g++ make cmake pkg-config libgtest-dev libfmt-dev qt6-base-dev libgl-dev
-                        libxlsxwriter-dev libminizip-dev libexpat1-dev zlib1g-dev
+                        qt6-l10n-tools libxlsxwriter-dev libminizip-dev libexpat1-dev zlib1g-dev
                         fonts-wqy-microhei python3 chromium python3-openpyxl libreoffice-calc-nogui)
 
 korvane_ensure_packages() {
