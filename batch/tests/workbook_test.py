@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
 """korvane-batch and Excel workbooks, checked by programs of their own: openpyxl, and LibreOffice
-headless converting to CSV.
+headless (through its Python bridge, and converting files).
 
-  workbook_test.py MODE SAMPLE TOOL...
+  workbook_test.py MODE SAMPLE CODE_SAMPLE TOOL...
 
 MODE is one of
   openpyxl     a workbook made by openpyxl (numbers, texts, an empty row) gives the results of the
                same schedule as CSV; a formula it writes, which has no saved value, is named; the
                results written as a workbook read back with every number the CSV's double, the
                header, its units row frozen above the rows, and the fills of faults and failed
-               checks
-  libreoffice  the results workbook converted to CSV by LibreOffice gives every number of the
-               CSV; the openpyxl workbook with a formula, calculated and saved by LibreOffice,
+               checks; so do those of --code 2010, whose doubles need up to 17 digits
+  libreoffice  the results workbook, opened by LibreOffice, holds every number of the CSV as its
+               very double, of either method; the openpyxl workbook with a formula, calculated and saved by LibreOffice,
                gives the results of the CSV schedule
-SAMPLE is a CSV schedule; TOOL is the tool's command line (an emulator before it, if any). A
-missing openpyxl or LibreOffice skips the test (exit status 77)."""
+SAMPLE is a CSV schedule and CODE_SAMPLE one for --code 2010; TOOL is the tool's command line (an emulator before it, if any). A
+missing openpyxl, LibreOffice or its Python bridge skips the test (exit status 77)."""
 
 import csv
 import io
@@ -23,8 +23,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 SKIP = 77
+CODE_METHOD = ["--code", "2010"]
 # The check texts of a run with --check, and the column the workbook adds after them.
 CHECK_COLUMN = "check"
 CHINESE_CHECK_COLUMN = "check_zh"
@@ -105,7 +107,19 @@ def with_empty_row(sample, work):
     return path
 
 
-def check_openpyxl(sample, tool, work):
+def openpyxl_results(openpyxl, tool, args, sample, work):
+    """The run's status and CSV, and the sheet and rows that openpyxl reads from its workbook."""
+    want = run(tool, args + [sample])
+    results = os.path.join(work, "results.xlsx")
+    status, out, err = run(tool, args + ["-o", results, sample])
+    failures = []
+    if (status, out) != (want[0], ""):
+        failures.append("%s -o results.xlsx: status %d, output %r, %r" % (args, status, out, err))
+    sheet = openpyxl.load_workbook(results).active
+    return want, sheet, [list(r) for r in sheet.iter_rows(values_only=True)], failures
+
+
+def check_openpyxl(sample, code_sample, tool, work):
     try:
         import openpyxl
     except ImportError:
@@ -126,13 +140,8 @@ def check_openpyxl(sample, tool, work):
     if status != 2 or "has no saved value" not in err:
         failures.append("a formula without a saved value gives status %d, %r" % (status, err))
 
-    results = os.path.join(work, "results.xlsx")
-    status, out, err = run(tool, ["--check", "-o", results, sample])
-    if (status, out) != (want[0], ""):
-        failures.append("-o results.xlsx: status %d, output %r, %r" % (status, out, err))
-    book = openpyxl.load_workbook(results)
-    sheet = book.active
-    read = [list(r) for r in sheet.iter_rows(values_only=True)]
+    want, sheet, read, written = openpyxl_results(openpyxl, tool, ["--check"], sample, work)
+    failures += written
     header = [c for c in read[0]]
     csv_rows = table(want[1])
     if sheet.freeze_panes != "A3":
@@ -157,6 +166,11 @@ def check_openpyxl(sample, tool, work):
     for letter in ("A", "C"):
         if not sheet.column_dimensions[letter].width:
             failures.append("column %s has no width" % letter)
+
+    want, sheet, read, written = openpyxl_results(openpyxl, tool, CODE_METHOD + ["--check"],
+                                                  code_sample, work)
+    failures += written + same_cells(table(want[1]), without_chinese([read[0]] + read[2:], read[0]),
+                                     "openpyxl, --code 2010")
     return report(failures)
 
 
@@ -175,32 +189,82 @@ def convert(office, path, to, work, infilter=None):
     return os.path.join(out, os.path.splitext(os.path.basename(path))[0] + "." + to.split(":")[0])
 
 
-# CSV in UTF-8, the values in full, not as the cells show them.
-LIBREOFFICE_CSV = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false"
+# How long LibreOffice may take to open its pipe, in tenths of a second.
+LIBREOFFICE_START_TENTHS = 1200
 
 
-def check_libreoffice(sample, tool, work):
+def libreoffice_cells(uno, office, path, work):
+    """The first worksheet's cells as LibreOffice headless holds them, through its own Python
+    bridge: a number as its double (a converted file would show only 15 digits), a text as its
+    text, an empty cell as ''."""
+    from com.sun.star.connection import NoConnectException
+    from com.sun.star.beans import PropertyValue
+    pipe = "korvane-workbook-test-%d" % os.getpid()
+    profile = "file://" + os.path.join(work, "uno-profile")
+    office_process = subprocess.Popen([office, "-env:UserInstallation=" + profile, "--headless",
+                                       "--norestore", "--accept=pipe,name=%s;urp;" % pipe],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        for _ in range(LIBREOFFICE_START_TENTHS):
+            try:
+                context = resolver.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except NoConnectException:
+                time.sleep(0.1)
+        else:
+            raise RuntimeError("LibreOffice opened no pipe")
+        desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop",
+                                                                   context)
+        hidden = PropertyValue()
+        hidden.Name, hidden.Value = "Hidden", True
+        document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0,
+                                                (hidden,))
+        sheet = document.Sheets.getByIndex(0)
+        cursor = sheet.createCursor()
+        cursor.gotoEndOfUsedArea(False)
+        end = cursor.RangeAddress
+        cells = sheet.getCellRangeByPosition(0, 0, end.EndColumn, end.EndRow).getDataArray()
+        document.close(True)
+        try:
+            desktop.terminate()
+        except Exception:  # the bridge goes down with the office
+            pass
+        return [list(row) for row in cells]
+    finally:
+        try:
+            office_process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            office_process.kill()
+            office_process.wait()
+
+
+def libreoffice_results(uno, office, tool, args, sample, work):
+    """The failures of the results workbook of a run as LibreOffice reads it: every cell of the
+    run's CSV, a number the same double."""
+    want = run(tool, args + [sample])
+    results = os.path.join(work, "results.xlsx")
+    run(tool, args + ["-o", results, sample])
+    read = libreoffice_cells(uno, office, results, work)
+    got = without_chinese([read[0]] + read[2:], read[0])
+    return same_cells(table(want[1]), got, "LibreOffice %s" % args)
+
+
+def check_libreoffice(sample, code_sample, tool, work):
     office = soffice()
     if not office:
         print("no LibreOffice: skipped")
         return SKIP
-    failures = []
-    want = run(tool, ["--check", sample])
-    results = os.path.join(work, "results.xlsx")
-    run(tool, ["--check", "-o", results, sample])
-    converted = table(open(convert(office, results, LIBREOFFICE_CSV, work), encoding="utf-8").read())
-    header = converted[0]
-    got = without_chinese([converted[0]] + converted[2:], header)
-    csv_rows = table(want[1])
-    for r, (w, g) in enumerate(zip(csv_rows, got)):
-        for c, text in enumerate(w):
-            cell = g[c] if c < len(g) else ""
-            value = numeric(text)
-            same = numeric(cell) == value if value is not None else cell == text
-            if not same:
-                failures.append("LibreOffice row %d column %d: %r in the CSV, %r" % (r + 1, c + 1, text, cell))
-    if len(got) != len(csv_rows):
-        failures.append("LibreOffice: %d rows, the CSV %d" % (len(got), len(csv_rows)))
+    try:
+        import uno
+    except ImportError:
+        print("no LibreOffice Python bridge (python3-uno): skipped")
+        return SKIP
+    failures = libreoffice_results(uno, office, tool, ["--check"], sample, work)
+    failures += libreoffice_results(uno, office, tool, CODE_METHOD + ["--check"], code_sample, work)
 
     # A schedule with a formula, calculated and saved by LibreOffice: made by openpyxl (numbers,
     # texts, an empty row, a formula that it leaves uncalculated), or from CSV without openpyxl.
@@ -218,6 +282,7 @@ def check_libreoffice(sample, tool, work):
         with open(source, "w", encoding="utf-8", newline="") as f:
             csv.writer(f, lineterminator="\n").writerows(rows)
         calculated = convert(office, source, "xlsx", work, infilter="CSV:44,34,76,1")
+        want = run(tool, ["--check", sample])
     got = run(tool, ["--check", calculated])
     if got[:2] != want[:2]:
         failures.append("the workbook LibreOffice calculated gives %r, the CSV %r" % (got, want[:2]))
@@ -231,11 +296,11 @@ def report(failures):
 
 
 def main():
-    mode, sample, tool = sys.argv[1], sys.argv[2], sys.argv[3:]
+    mode, sample, code_sample, tool = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
     checks = {"openpyxl": check_openpyxl, "libreoffice": check_libreoffice}
     work = tempfile.mkdtemp(prefix="korvane-workbook-test-")
     try:
-        return checks[mode](sample, tool, work)
+        return checks[mode](sample, code_sample, tool, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

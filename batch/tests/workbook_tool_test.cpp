@@ -3,7 +3,8 @@
 // new options are named.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -193,41 +194,44 @@ TEST(WorkbookSchedule, RowsOfTheLinesAfterATextOfSeveralLines) {
 
 namespace {
 
-// The doubles of --code 2010 have up to 17 significant digits, of which the workbook holds 16:
-// each is a numeric cell within half a unit of its 16th digit, and most are exact.
-TEST(ResultsFile, DoublesOfTheCodesMethodToSixteenDigits) {
-    const std::string schedule =
-        "column,N,M2,M1,L,b,h,a_s,concrete,steel\n"
-        "C1,3000,300,,4.2,400,600,35,C30,HRB335\n"
-        "C3,300,250,250,4.8,400,600,40,C30,HRB400\n";
-    const ToolRun csv = runTool({"--code", "2010", "-"}, schedule);
+// The significant digits of a number's text: those of its mantissa from the first that is not 0.
+int significantDigits(const std::string& text) {
+    const std::string mantissa = text.substr(0, text.find_first_of("eE"));
+    const auto first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos) return 0;
+    return static_cast<int>(std::count_if(mantissa.begin() + static_cast<std::ptrdiff_t>(first),
+                                          mantissa.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+// Every number of --code 2010's results is a numeric cell that reads back as exactly the CSV's
+// double, those that need all 17 significant digits among them (the window's method:
+// WorkbookOfTheCsvResults).
+TEST(ResultsFile, DoublesOfTheCodesMethodExactly) {
+    const std::string schedule = KORVANE_BATCH_TEST_DATA "/schedule_2010.csv";
+    const ToolRun csv = runTool({"--code", "2010", schedule});
     const auto path = scratchPath("code.xlsx");
-    EXPECT_EQ(runTool({"--code", "2010", "-o", utf8FromPath(path), "-"}, schedule).status,
-              csv.status);
+    EXPECT_EQ(runTool({"--code", "2010", "-o", utf8FromPath(path), schedule}).status, csv.status);
     const auto read = xlsx::readWorksheetFile(path);
     ASSERT_TRUE(std::holds_alternative<xlsx::Worksheet>(read));
     const Rows& cells = std::get<xlsx::Worksheet>(read).rows;
     const Rows want = records(csv.out);
     ASSERT_EQ(cells.size(), want.size() + 1);
-    int numbers = 0, exact = 0;
+    int numbers = 0, seventeenDigits = 0;
     for (std::size_t r = 1; r < want.size(); ++r)
         for (std::size_t c = 0; c < want[r].size(); ++c) {
             const std::string& text = want[r][c];
             const std::string got = c < cells[r + 1].size() ? cells[r + 1][c] : "";
-            if (!xlsx::numericCellValue(text)) {
+            const auto value = xlsx::numericCellValue(text);
+            if (!value) {
                 EXPECT_EQ(got, text);
                 continue;
             }
-            const double value = *xlsx::numericCellValue(text);
-            const double back = std::stod(got);
             ++numbers;
-            exact += back == value;
-            // Half a unit of the 16th significant digit, and the read's own rounding.
-            const double unit16 = std::pow(10.0, std::floor(std::log10(std::abs(value))) - 15);
-            EXPECT_LE(std::abs(back - value), 0.6 * unit16) << text << " read as " << got;
+            seventeenDigits += significantDigits(text) == 17;
+            EXPECT_EQ(std::stod(got), *value) << text << " read as " << got;
         }
-    EXPECT_GT(numbers, 40);
-    EXPECT_GT(exact, numbers * 3 / 4);
+    EXPECT_GT(numbers, 200);
+    EXPECT_GT(seventeenDigits, 20);
     std::filesystem::remove(path);
 }
 

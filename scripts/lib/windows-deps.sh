@@ -22,58 +22,6 @@ KORVANE_QT_CONFIGURE=(
 KORVANE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth xdotool googletest
                           qt6-base-dev-tools dpkg-dev ninja-build perl python3 zip unzip)
 
-korvane_cache_dir() {
-    echo "${XDG_CACHE_HOME:-$HOME/.cache}/korvane"
-}
-
-korvane_sudo() {
-    if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
-
-# Source packages need a deb-src entry. When apt has none for the Qt source, one is written beside
-# the machine's own entries, with the same addresses, suites and keys.
-korvane_ensure_deb_src() {
-    apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base' && return 0
-    local list=/etc/apt/sources.list.d/korvane-deb-src.sources tmp
-    tmp=$(mktemp)
-    local f
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [[ -f $f ]] || continue
-        # One-line entries: "deb [options] URI suite components" becomes a deb-src stanza.
-        awk '$1 == "deb" {
-                opts = ""; i = 2
-                if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
-                uri = $i; suite = $(i + 1); comps = ""
-                for (j = i + 2; j <= NF; j++) comps = comps (comps == "" ? "" : " ") $j
-                print "Types: deb-src"; print "URIs: " uri; print "Suites: " suite
-                print "Components: " comps
-                if (match(opts, /signed-by=[^] ]+/))
-                    print "Signed-By: " substr(opts, RSTART + 10, RLENGTH - 10)
-                print ""
-             }' "$f" >>"$tmp"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [[ -f $f && $f != "$list" ]] || continue
-        # deb822 stanzas: the enabled ones of type deb, copied with their type set to deb-src.
-        awk 'BEGIN { RS = ""; FS = "\n" }
-             {
-                 deb = 0; off = 0; out = ""
-                 for (i = 1; i <= NF; i++) {
-                     line = $i
-                     if (line ~ /^#/) continue
-                     if (line ~ /^Types:/ && line ~ /[ \t]deb([ \t]|$)/) { deb = 1; line = "Types: deb-src" }
-                     if (line ~ /^Enabled:[ \t]*no/) off = 1
-                     out = out line "\n"
-                 }
-                 if (deb && !off) print out
-             }' "$f" >>"$tmp"
-    done
-    echo "korvane: adding source package entries in $list" >&2
-    korvane_sudo install -m 644 "$tmp" "$list"
-    rm -f "$tmp"
-    korvane_sudo apt-get update -qq
-}
-
 # The cache key: the Qt version, the configure options and the compiler version, so that any change
 # of one of them builds afresh.
 korvane_qt_key() {
@@ -152,16 +100,13 @@ korvane_windows_gtest() {
 # the program links one copy of it. Static, so that the programs ship no DLL of theirs.
 KORVANE_WORKBOOK_SOURCES=(zlib minizip expat libxlsxwriter)
 
-korvane_source_version() {
-    apt-cache showsrc "$1" | awk '/^Version:/ { print $2; exit }'
-}
-
 korvane_windows_workbook_libs() {
     local toolchain=$KORVANE_ROOT/cmake/mingw-w64-x86_64.cmake
     local key prefix work package
     korvane_ensure_deb_src
     key=$({
         for package in "${KORVANE_WORKBOOK_SOURCES[@]}"; do korvane_source_version "$package"; done
+        printf '%s\n' "${KORVANE_XLSXWRITER_CONFIGURE[@]}"
         x86_64-w64-mingw32-gcc-posix --version | head -1
         cat "$toolchain"
         declare -f korvane_windows_workbook_libs korvane_build_workbook_libs korvane_static_library
@@ -239,8 +184,7 @@ korvane_build_workbook_libs() {
 
     # libxlsxwriter: its CMake build on the minizip above.
     src=$(find . -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -1)
-    cmake -S "$src" -B xlsxwriter-build "${cmake_cross[@]}" -DBUILD_SHARED_LIBS=OFF \
-        -DUSE_SYSTEM_MINIZIP=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
+    cmake -S "$src" -B xlsxwriter-build "${cmake_cross[@]}" "${KORVANE_XLSXWRITER_CONFIGURE[@]}" \
         -DZLIB_ROOT="$prefix" -DMINIZIP_INCLUDE_DIRS="$prefix/include/minizip"
     cmake --build xlsxwriter-build
     cmake --install xlsxwriter-build
