@@ -102,15 +102,16 @@ korvane_xlsxwriter() {
         work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-xlsxwriter.XXXXXX")
         chmod 755 "$work"  # apt downloads as its own user
         echo "korvane: building libxlsxwriter in $work" >&2
-        # Debian's hardening flags, as its own package is built with.
-        (set -e; cd "$work"
-         apt-get source -qq "libxlsxwriter=$(korvane_source_version libxlsxwriter)"
+        # Debian's hardening flags, as its own package is built with. Each step on the one before
+        # (set -e would be ignored on the left of ||).
+        (cd "$work" &&
+         apt-get source -qq "libxlsxwriter=$(korvane_source_version libxlsxwriter)" &&
          cmake -S "$(find . -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -1)" -B build \
              -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
              -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
              -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) -fstack-protector-strong" \
-             "${KORVANE_XLSXWRITER_CONFIGURE[@]}"
-         cmake --build build --parallel 4
+             "${KORVANE_XLSXWRITER_CONFIGURE[@]}" &&
+         cmake --build build --parallel 4 &&
          cmake --install build) >"$work.log" 2>&1 || status=$?
         if [[ $status -eq 0 ]]; then
             touch "$prefix/.complete"
