@@ -181,14 +181,16 @@ void WorksheetPartReader::startRow(const XmlAttributes& attributes) {
         const char* const end = number->data() + number->size();
         const auto [stop, ec] = std::from_chars(number->data(), end, given);
         if (ec != std::errc() || stop != end || given == 0 || given > kMaxRows)
-            return fail({KORVANE_TEXT("xlsx", "the workbook is damaged: worksheet \"%1\" has the row "
-                                              "number \"%2\""),
+            return fail({KORVANE_TEXT("xlsx",
+                                      "the workbook is damaged: worksheet \"%1\" has the row "
+                                      "number \"%2\""),
                          {std::string(m_worksheet), std::string(*number)}});
         row = given - 1;
     }
     if (row < m_rows->size())
-        return fail({KORVANE_TEXT("xlsx", "the workbook is damaged: the rows of worksheet \"%1\" are "
-                                          "out of order at row %2"),
+        return fail({KORVANE_TEXT("xlsx",
+                                  "the workbook is damaged: the rows of worksheet \"%1\" are "
+                                  "out of order at row %2"),
                      {std::string(m_worksheet), std::to_string(row + 1)}});
     m_rows->resize(row + std::size_t{1});
     m_row = row;
@@ -201,14 +203,16 @@ void WorksheetPartReader::startCell(const XmlAttributes& attributes) {
     if (const auto reference = attributes.value("r")) {
         const auto position = parseCellReference(*reference);
         if (!position)
-            return fail({KORVANE_TEXT("xlsx", "the workbook is damaged: worksheet \"%1\" has the cell "
-                                              "reference \"%2\""),
+            return fail({KORVANE_TEXT("xlsx",
+                                      "the workbook is damaged: worksheet \"%1\" has the cell "
+                                      "reference \"%2\""),
                          {std::string(m_worksheet), std::string(*reference)}});
         column = position->column;
     }
     if ((m_cellStarted && column <= m_column) || column >= kMaxColumns)
-        return fail({KORVANE_TEXT("xlsx", "the workbook is damaged: the cells of worksheet \"%1\" are "
-                                          "out of order in row %2"),
+        return fail({KORVANE_TEXT("xlsx",
+                                  "the workbook is damaged: the cells of worksheet \"%1\" are "
+                                  "out of order in row %2"),
                      {std::string(m_worksheet), std::to_string(m_row + 1)}});
     m_column = column;
     m_cellStarted = true;
@@ -236,9 +240,10 @@ std::string WorksheetPartReader::cellText() {
     // A formula that was never calculated has no value, or an empty one (as openpyxl writes it);
     // only a text result may be empty.
     if (m_hasFormula && trimmed(m_value).empty() && m_type != "str") {
-        fail(atCell(KORVANE_TEXT("xlsx", "worksheet \"%1\", cell %2: the formula =%3 has no saved "
-                                         "value; open the workbook in Excel or LibreOffice and "
-                                         "save it, so that its formulas are calculated"),
+        fail(atCell(KORVANE_TEXT("xlsx",
+                                 "worksheet \"%1\", cell %2: the formula =%3 has no saved "
+                                 "value; open the workbook in Excel or LibreOffice and "
+                                 "save it, so that its formulas are calculated"),
                     {m_formula}));
         return {};
     }
@@ -248,8 +253,9 @@ std::string WorksheetPartReader::cellText() {
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
         if (ec != std::errc() || end != value.data() + value.size() ||
             index >= m_sharedStrings->size()) {
-            fail(atCell(KORVANE_TEXT("xlsx", "the workbook is damaged: worksheet \"%1\", cell %2: no "
-                                             "shared string %3"),
+            fail(atCell(KORVANE_TEXT("xlsx",
+                                     "the workbook is damaged: worksheet \"%1\", cell %2: no "
+                                     "shared string %3"),
                         {std::string(value)}));
             return {};
         }
@@ -271,8 +277,9 @@ std::string WorksheetPartReader::cellText() {
             return doubleText(number);
         }
     }
-    fail(atCell(KORVANE_TEXT("xlsx", "the workbook is damaged: worksheet \"%1\", cell %2: the value "
-                                     "\"%3\" of type \"%4\" cannot be read"),
+    fail(atCell(KORVANE_TEXT("xlsx",
+                             "the workbook is damaged: worksheet \"%1\", cell %2: the value "
+                             "\"%3\" of type \"%4\" cannot be read"),
                 {std::string(value), m_type}));
     return {};
 }

@@ -153,8 +153,9 @@ std::optional<Error> parsePart(ZipArchive& zip, std::string_view part, XmlHandle
     if (wellFormed) wellFormed = parser.feed({}, true);
     if (wellFormed) return std::nullopt;
     if (handler.failure()) return Error{*handler.failure()};
-    return Error{{KORVANE_TEXT("xlsx", "the workbook is damaged: its part %1 is not well-formed XML: %2"),
-                  {std::string(part), parser.error()}}};
+    return Error{
+        {KORVANE_TEXT("xlsx", "the workbook is damaged: its part %1 is not well-formed XML: %2"),
+         {std::string(part), parser.error()}}};
 }
 
 std::variant<WorkbookParts, Error> readWorkbookParts(ZipArchive& zip) {

@@ -132,8 +132,9 @@ struct WorkbookWriter::State {
             error = worksheet_write_string(worksheet, nextRow, col, cell.c_str(), format);
         }
         if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-            return Error{{KORVANE_TEXT("xlsx", "cell %1 has a text of more than %2 characters, more "
-                                               "than a cell holds"),
+            return Error{{KORVANE_TEXT("xlsx",
+                                       "cell %1 has a text of more than %2 characters, more "
+                                       "than a cell holds"),
                           {cellReference({nextRow, static_cast<std::uint32_t>(column)}),
                            std::to_string(kMaxCellCharacters)}}};
         if (error != LXW_NO_ERROR) return cannotWrite(error);
@@ -168,8 +169,7 @@ struct WorkbookWriter::State {
             widen(column, cell);
             const lxw_error error = worksheet_write_string(
                 worksheet, nextRow, static_cast<lxw_col_t>(column), cell.c_str(), format);
-            if (error != LXW_NO_ERROR)
-                return cannotWrite(error);
+            if (error != LXW_NO_ERROR) return cannotWrite(error);
         }
         ++nextRow;
         return std::nullopt;
@@ -191,8 +191,9 @@ WorkbookWriter::~WorkbookWriter() = default;
 std::variant<std::unique_ptr<WorkbookWriter>, Error> WorkbookWriter::create(
     std::vector<Column> columns, const WorkbookOptions& options) {
     if (columns.size() > kMaxColumns)
-        return Error{{KORVANE_TEXT("xlsx", "the results have %1 columns, more than a worksheet holds "
-                                           "(%2)"),
+        return Error{{KORVANE_TEXT("xlsx",
+                                   "the results have %1 columns, more than a worksheet holds "
+                                   "(%2)"),
                       {std::to_string(columns.size()), std::to_string(kMaxColumns)}}};
     auto state = std::make_unique<State>();
     state->scratch = scratchFileName();
@@ -221,8 +222,9 @@ std::optional<Error> WorkbookWriter::addRow(std::span<const std::string_view> ce
                                             std::span<const MarkedCell> marks) {
     State& state = *m_state;
     if (state.nextRow >= kMaxRows)
-        return Error{{KORVANE_TEXT("xlsx", "the results have more rows than a worksheet holds (%1, "
-                                           "the header included)"),
+        return Error{{KORVANE_TEXT("xlsx",
+                                   "the results have more rows than a worksheet holds (%1, "
+                                   "the header included)"),
                       {std::to_string(kMaxRows)}}};
     if (cells.size() > kMaxColumns)
         return Error{{KORVANE_TEXT("xlsx", "row %1 has more cells than a worksheet holds"),

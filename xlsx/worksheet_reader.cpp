@@ -28,8 +28,9 @@ Error notAWorkbook(ZipArchive& zip) {
             return mimetype.size() < kOpenDocumentMimetype.size();
         });
     if (mimetype.starts_with(kOpenDocumentMimetype))
-        return Error{{KORVANE_TEXT("xlsx", "not an Excel workbook (.xlsx): an OpenDocument file "
-                                           "(.ods); save it as an Excel workbook (.xlsx)")}};
+        return Error{{KORVANE_TEXT("xlsx",
+                                   "not an Excel workbook (.xlsx): an OpenDocument file "
+                                   "(.ods); save it as an Excel workbook (.xlsx)")}};
     return Error{{kNotAWorkbook}};
 }
 
@@ -57,8 +58,9 @@ std::variant<const WorksheetEntry*, Error> chooseWorksheet(
         if (wanted ? sameName(entry.name, *wanted) : !entry.hidden) return &entry;
     if (worksheets.empty()) return Error{{KORVANE_TEXT("xlsx", "the workbook has no worksheet")}};
     if (!wanted)
-        return Error{{KORVANE_TEXT("xlsx", "every worksheet of the workbook is hidden: name one of %1"),
-                      {namesOf(worksheets)}}};
+        return Error{
+            {KORVANE_TEXT("xlsx", "every worksheet of the workbook is hidden: name one of %1"),
+             {namesOf(worksheets)}}};
     return Error{
         {KORVANE_TEXT("xlsx", "the workbook has no worksheet named \"%1\"; its worksheets are %2"),
          {std::string(*wanted), namesOf(worksheets)}}};
@@ -101,11 +103,13 @@ std::variant<Worksheet, Error> readWorksheet(std::string_view bytes,
                                              std::optional<std::string_view> worksheet,
                                              const ReadLimits& limits) {
     if (bytes.starts_with(kCompoundDocumentMagic))
-        return Error{{KORVANE_TEXT("xlsx", "not an Excel workbook (.xlsx): an Excel 97-2003 workbook "
-                                           "(.xls) or an encrypted one; save it without a password "
-                                           "as an Excel workbook (.xlsx)")}};
+        return Error{{KORVANE_TEXT("xlsx",
+                                   "not an Excel workbook (.xlsx): an Excel 97-2003 workbook "
+                                   "(.xls) or an encrypted one; save it without a password "
+                                   "as an Excel workbook (.xlsx)")}};
     auto zip = ZipArchive::open(bytes, limits.unpackedBytes);
-    if (!zip) return Error{{KORVANE_TEXT("xlsx", "not an Excel workbook (.xlsx): not a zip archive")}};
+    if (!zip)
+        return Error{{KORVANE_TEXT("xlsx", "not an Excel workbook (.xlsx): not a zip archive")}};
     return readFromZip(*zip, worksheet, limits);
 }
 

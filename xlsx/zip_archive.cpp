@@ -105,8 +105,9 @@ ZipArchive::ZipArchive(std::unique_ptr<Memory> memory, void* handle, std::uint64
     : m_memory(std::move(memory)), m_handle(handle), m_limit(budget), m_budget(budget) {}
 
 Error ZipArchive::overBudget() const {
-    return Error{{KORVANE_TEXT("xlsx", "the workbook unpacks to more than %1, more than a schedule "
-                                       "holds: it is not read"),
+    return Error{{KORVANE_TEXT("xlsx",
+                               "the workbook unpacks to more than %1, more than a schedule "
+                               "holds: it is not read"),
                   {budgetText(m_limit)}}};
 }
 
