@@ -250,9 +250,11 @@ std::size_t governingField(const std::vector<std::string_view>& header,
                            std::int64_t line) {
     for (const std::size_t f : carried)
         if (header[f] == name) return f;
-    throw csv::Error(line, "the header has no column " + std::string(name) +
-                               " for --governing, which names a carried column such as the "
-                               "column mark, not an input");
+    throw csv::Error(line, {KORVANE_TEXT("batch",
+                                         "the header has no column %1 for --governing, "
+                                         "which names a carried column such as the column "
+                                         "mark, not an input"),
+                            {std::string(name)}});
 }
 
 std::unique_ptr<RowLoop> governingLoop(GroupedLayout layout, std::unique_ptr<CombinationRows> rows,

@@ -210,7 +210,8 @@ std::optional<UsageError> combinationError(const RunOptions& run) {
     for (const auto& [given, name] : {std::pair{run.title.has_value(), "--title"},
                                       std::pair{run.project.has_value(), "--project"}})
         if (given && !run.sheet)
-            return UsageError{std::string(name) + " is for the sheet: give --sheet with it"};
+            return UsageError{say(Message(
+                KORVANE_TEXT("batch", "%1 is for the sheet: give --sheet with it"), {name}))};
     if (run.structure && !run.check && !run.sheet)
         return UsageError{say(KORVANE_TEXT(
             "batch", "--structure is for the checks: give --check or --sheet with it"))};

@@ -126,7 +126,7 @@ Result<std::unique_ptr<SheetWriter>> createSheet(const RunOptions& run, const In
     try {
         return std::make_unique<SheetWriter>(*path, TitleBlock{run.title, run.project});
     } catch (const SheetError& e) {
-        return Failure{say(Message(kCannotWriteSheet, {e.what()}))};
+        return Failure{say(Message(kCannotWriteSheet, {say(e.message())}))};
     }
 }
 
@@ -201,7 +201,7 @@ RowsOutcome calculateRows(const Input& input, csv::ByteSource& source, Output& o
     } catch (const std::system_error& e) {
         outcome.schedule = say(Message(kCannotRead, {input.name, e.code().message()}));
     } catch (const SheetError& e) {
-        outcome.sheet = e.what();
+        outcome.sheet = say(e.message());
     } catch (const OutputError& e) {
         outcome.results = e.what();
         return outcome;
@@ -222,7 +222,7 @@ std::optional<std::string> finishSheet(SheetWriter& sheet, const RowsOutcome& ro
     try {
         sheet.finish(rows.schedule.value_or(std::string()));
     } catch (const SheetError& e) {
-        return e.what();
+        return say(e.message());
     }
     return std::nullopt;
 }

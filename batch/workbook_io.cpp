@@ -6,6 +6,7 @@
 
 #include "check_text.h"
 #include "fd_streams.h"
+#include "language.h"
 #include "schedule.h"
 #include "workbook_writer.h"
 #include "worksheet_reader.h"
@@ -70,12 +71,11 @@ std::variant<std::string, xlsx::Error> readAll(int fd, std::uint64_t limit) {
         const std::size_t old = bytes.size();
         bytes.resize(old + kReadChunk);
         const std::ptrdiff_t got = sys::readSome(fd, bytes.data() + old, kReadChunk);
-        if (got < 0) return xlsx::Error{"cannot read the workbook"};
+        if (got < 0) return xlsx::Error{{xlsx::kCannotReadWorkbook}};
         bytes.resize(old + static_cast<std::size_t>(got));
         if (got == 0) return bytes;
         if (bytes.size() > limit)
-            return xlsx::Error{"the workbook is larger than " + xlsx::budgetText(limit) +
-                               ", more than a schedule holds: it is not read"};
+            return xlsx::Error{{xlsx::kLargerThanASchedule, {xlsx::budgetText(limit)}}};
     }
 }
 
@@ -90,9 +90,9 @@ std::variant<WorkbookSchedule, std::string> WorkbookSchedule::read(
     int fd, std::optional<std::string_view> worksheet) {
     const xlsx::ReadLimits limits;
     auto bytes = readAll(fd, limits.unpackedBytes);
-    if (auto* error = std::get_if<xlsx::Error>(&bytes)) return error->message;
+    if (auto* error = std::get_if<xlsx::Error>(&bytes)) return say(error->message);
     auto read = xlsx::readWorksheet(std::get<std::string>(bytes), worksheet, limits);
-    if (auto* error = std::get_if<xlsx::Error>(&read)) return error->message;
+    if (auto* error = std::get_if<xlsx::Error>(&read)) return say(error->message);
     const auto& rows = std::get<xlsx::Worksheet>(read).rows;
 
     // Rows that stop short of the widest one are filled out with empty cells, as a CSV schedule
@@ -175,7 +175,7 @@ void WorkbookResults::startWorkbook(const std::vector<std::string_view>& header)
         columns.push_back({std::string(shown[i]), std::string(own ? unitOf(shown[i]) : "")});
     }
     auto created = xlsx::WorkbookWriter::create(std::move(columns));
-    if (auto* error = std::get_if<xlsx::Error>(&created)) throw OutputError(error->message);
+    if (auto* error = std::get_if<xlsx::Error>(&created)) throw OutputError(say(error->message));
     m_writer = std::move(std::get<std::unique_ptr<xlsx::WorkbookWriter>>(created));
 }
 
@@ -205,14 +205,14 @@ void WorkbookResults::addRow(const std::vector<std::string_view>& fields) {
             if (m_verdict) marks.push_back({*m_check + 1, xlsx::Mark::kFailedCheck});
         }
     }
-    if (auto error = m_writer->addRow(cells, marks)) throw OutputError(error->message);
+    if (auto error = m_writer->addRow(cells, marks)) throw OutputError(say(error->message));
 }
 
 void WorkbookResults::finish(int fd) {
     takeRecords(m_pending.size());
-    if (!m_writer) throw OutputError("no results to write");
+    if (!m_writer) throw OutputError(say(KORVANE_TEXT("batch", "no results to write")));
     FdSink file(fd);
-    if (auto error = m_writer->finish(file)) throw OutputError(error->message);
+    if (auto error = m_writer->finish(file)) throw OutputError(say(error->message));
 }
 
 }  // namespace korvane::batch

@@ -22,9 +22,6 @@ class Error : public std::runtime_error {
     // what() is the English; the batch tool shows message() in the user's language.
     Error(std::int64_t line, Message message)
         : std::runtime_error(message.english()), m_line(line), m_message(std::move(message)) {}
-    // A message not yet in the catalogue, shown in English in every language.
-    Error(std::int64_t line, const std::string& english)
-        : Error(line, Message(kAsWritten, {english})) {}
     std::int64_t line() const { return m_line; }
     const Message& message() const { return m_message; }
 

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calculation.h"
@@ -23,16 +24,23 @@
 #include "column_design.h"
 #include "design.h"
 #include "system_io.h"
+#include "text.h"
 
 namespace korvane::sheet {
 
 class Html;
 class SheetFile;
 
-// The sheet could not be written: what() names the file and gives the system's reason.
+// The sheet could not be written: the message names the file and gives the system's reason.
 class SheetError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    // what() is the English; the batch tool shows message() in the user's language.
+    explicit SheetError(Message message)
+        : std::runtime_error(message.english()), m_message(std::move(message)) {}
+    const Message& message() const { return m_message; }
+
+  private:
+    Message m_message;
 };
 
 // A load combination of a column shown on the column's page (--governing): its line, its design

@@ -9,7 +9,8 @@
 
 namespace korvane::sheet {
 
-SheetFile::SheetFile(int fd, std::string name) : m_fd(fd), m_name(std::move(name)) {
+SheetFile::SheetFile(int fd, std::string name, Text failed)
+    : m_fd(fd), m_name(std::move(name)), m_failed(failed) {
     m_buf.reserve(kSize);
 }
 
@@ -33,14 +34,14 @@ void SheetFile::flush() {
 
 void SheetFile::append(SheetFile& from) {
     from.flush();
-    if (!sys::rewindFile(from.m_fd)) fail(from.m_name);
+    if (!sys::rewindFile(from.m_fd)) from.fail();
     flush();
     m_buf.resize(kSize);
     for (;;) {
         const std::ptrdiff_t n = sys::readSome(from.m_fd, m_buf.data(), kSize);
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(from.m_name);
+            from.fail();
         }
         if (n == 0) break;
         put({m_buf.data(), static_cast<std::size_t>(n)});
@@ -52,11 +53,11 @@ void SheetFile::close() {
     flush();
     const int fd = m_fd;
     m_fd = -1;
-    if (!sys::closeFile(fd)) fail(m_name);
+    if (!sys::closeFile(fd)) fail();
 }
 
-void SheetFile::fail(const std::string& name) {
-    throw SheetError(name + ": " + std::strerror(errno));
+void SheetFile::fail() const {
+    throw SheetError(Message(m_failed, {m_name, std::strerror(errno)}));
 }
 
 void SheetFile::put(std::string_view bytes) {
@@ -64,7 +65,7 @@ void SheetFile::put(std::string_view bytes) {
         const std::ptrdiff_t n = sys::writeSome(m_fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(m_name);
+            fail();
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }

@@ -5,13 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "text.h"
+
 namespace korvane::sheet {
+
+// A failure of a file: its name for %1, the system's reason for %2.
+inline constexpr Text kFileFailed = KORVANE_TEXT("sheet", "%1: %2");
 
 // A file written through a buffer; a failure throws SheetError naming the file and the reason.
 class SheetFile {
   public:
-    // Takes `fd` over; `name` is how a failure names the file.
-    SheetFile(int fd, std::string name);
+    // Takes `fd` over; `failed` with `name` is how a failure names the file.
+    SheetFile(int fd, std::string name, Text failed = kFileFailed);
     ~SheetFile();
     SheetFile(const SheetFile&) = delete;
     SheetFile& operator=(const SheetFile&) = delete;
@@ -25,11 +30,12 @@ class SheetFile {
   private:
     static constexpr std::size_t kSize = std::size_t{1} << 16;
 
-    [[noreturn]] static void fail(const std::string& name);
+    [[noreturn]] void fail() const;
     void put(std::string_view bytes);
 
     int m_fd;
     std::string m_name;
+    Text m_failed;
     std::string m_buf;
 };
 

@@ -120,11 +120,14 @@ SheetWriter::SheetWriter(const sys::Argument& path, TitleBlock titleBlock)
     : m_name(path.text),
       m_file(std::make_unique<sys::FileReplacement>(path)),
       m_titleBlock(std::move(titleBlock)) {
-    if (m_file->fd() < 0) throw SheetError(path.text + ": " + std::strerror(errno));
+    if (m_file->fd() < 0) throw SheetError(Message(kFileFailed, {path.text, std::strerror(errno)}));
     m_sheet = std::make_unique<SheetFile>(m_file->fd(), path.text);
     const int scratch = sys::openScratchBeside(path);
-    if (scratch < 0) throw SheetError(path.text + " (its scratch file): " + std::strerror(errno));
-    m_sections = std::make_unique<SheetFile>(scratch, "the scratch file beside " + path.text);
+    if (scratch < 0)
+        throw SheetError(Message(KORVANE_TEXT("sheet", "%1 (its scratch file): %2"),
+                                 {path.text, std::strerror(errno)}));
+    m_sections = std::make_unique<SheetFile>(
+        scratch, path.text, KORVANE_TEXT("sheet", "the scratch file beside %1: %2"));
 }
 
 SheetWriter::~SheetWriter() = default;
@@ -382,7 +385,8 @@ void SheetWriter::finish(std::string_view failure) {
     m_sheet->write(kPageEnd);
     m_sections->close();
     m_sheet->close();
-    if (!m_file->putInPlace()) throw SheetError(m_name + ": " + std::strerror(errno));
+    if (!m_file->putInPlace())
+        throw SheetError(Message(kFileFailed, {m_name, std::strerror(errno)}));
 }
 
 }  // namespace korvane::sheet

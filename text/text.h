@@ -33,10 +33,6 @@ struct Message {
     std::string english() const;
 };
 
-// A text shown as written in every language, its one value: a message that is not yet in the
-// catalogue.
-inline constexpr Text kAsWritten{"", "%1"};
-
 // `pattern` with %1 to %9 replaced by values[0] to values[8]; a place holder without a value, and
 // a % before anything but 1 to 9, stay as written.
 std::string fill(std::string_view pattern, const std::vector<std::string>& values);

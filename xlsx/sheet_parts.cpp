@@ -19,9 +19,6 @@ constexpr std::string_view kBlanks = " \t\r\n";
 constexpr std::string_view kTrue = "TRUE";
 constexpr std::string_view kFalse = "FALSE";
 // What a formula without a saved value needs: a program that calculates it.
-constexpr std::string_view kRecalculate =
-    "open the workbook in Excel or LibreOffice and save it, so that its formulas are calculated";
-
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
@@ -184,13 +181,17 @@ void WorksheetPartReader::startRow(const XmlAttributes& attributes) {
         const char* const end = number->data() + number->size();
         const auto [stop, ec] = std::from_chars(number->data(), end, given);
         if (ec != std::errc() || stop != end || given == 0 || given > kMaxRows)
-            return fail("the workbook is damaged: worksheet \"" + std::string(m_worksheet) +
-                        "\" has the row number \"" + std::string(*number) + "\"");
+            return fail({KORVANE_TEXT("xlsx",
+                                      "the workbook is damaged: worksheet \"%1\" has the row "
+                                      "number \"%2\""),
+                         {std::string(m_worksheet), std::string(*number)}});
         row = given - 1;
     }
     if (row < m_rows->size())
-        return fail("the workbook is damaged: the rows of worksheet \"" + std::string(m_worksheet) +
-                    "\" are out of order at row " + std::to_string(row + 1));
+        return fail({KORVANE_TEXT("xlsx",
+                                  "the workbook is damaged: the rows of worksheet \"%1\" are "
+                                  "out of order at row %2"),
+                     {std::string(m_worksheet), std::to_string(row + 1)}});
     m_rows->resize(row + std::size_t{1});
     m_row = row;
     m_inRow = true;
@@ -202,14 +203,17 @@ void WorksheetPartReader::startCell(const XmlAttributes& attributes) {
     if (const auto reference = attributes.value("r")) {
         const auto position = parseCellReference(*reference);
         if (!position)
-            return fail("the workbook is damaged: worksheet \"" + std::string(m_worksheet) +
-                        "\" has the cell reference \"" + std::string(*reference) + "\"");
+            return fail({KORVANE_TEXT("xlsx",
+                                      "the workbook is damaged: worksheet \"%1\" has the cell "
+                                      "reference \"%2\""),
+                         {std::string(m_worksheet), std::string(*reference)}});
         column = position->column;
     }
     if ((m_cellStarted && column <= m_column) || column >= kMaxColumns)
-        return fail("the workbook is damaged: the cells of worksheet \"" +
-                    std::string(m_worksheet) + "\" are out of order in row " +
-                    std::to_string(m_row + 1));
+        return fail({KORVANE_TEXT("xlsx",
+                                  "the workbook is damaged: the cells of worksheet \"%1\" are "
+                                  "out of order in row %2"),
+                     {std::string(m_worksheet), std::to_string(m_row + 1)}});
     m_column = column;
     m_cellStarted = true;
     m_type = attributes.value("t").value_or("");
@@ -236,8 +240,11 @@ std::string WorksheetPartReader::cellText() {
     // A formula that was never calculated has no value, or an empty one (as openpyxl writes it);
     // only a text result may be empty.
     if (m_hasFormula && trimmed(m_value).empty() && m_type != "str") {
-        fail(cellPlace() + ": the formula =" + m_formula + " has no saved value; " +
-             std::string(kRecalculate));
+        fail(atCell(KORVANE_TEXT("xlsx",
+                                 "worksheet \"%1\", cell %2: the formula =%3 has no saved "
+                                 "value; open the workbook in Excel or LibreOffice and "
+                                 "save it, so that its formulas are calculated"),
+                    {m_formula}));
         return {};
     }
     const std::string_view value = trimmed(m_value);
@@ -246,7 +253,10 @@ std::string WorksheetPartReader::cellText() {
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
         if (ec != std::errc() || end != value.data() + value.size() ||
             index >= m_sharedStrings->size()) {
-            damagedCell("no shared string " + std::string(value));
+            fail(atCell(KORVANE_TEXT("xlsx",
+                                     "the workbook is damaged: worksheet \"%1\", cell %2: no "
+                                     "shared string %3"),
+                        {std::string(value)}));
             return {};
         }
         return (*m_sharedStrings)[index];
@@ -267,26 +277,26 @@ std::string WorksheetPartReader::cellText() {
             return doubleText(number);
         }
     }
-    damagedCell("the value \"" + std::string(value) + "\" of type \"" + m_type +
-                "\" cannot be read");
+    fail(atCell(KORVANE_TEXT("xlsx",
+                             "the workbook is damaged: worksheet \"%1\", cell %2: the value "
+                             "\"%3\" of type \"%4\" cannot be read"),
+                {std::string(value), m_type}));
     return {};
 }
 
-std::string WorksheetPartReader::cellPlace() const {
-    return "worksheet \"" + std::string(m_worksheet) + "\", cell " +
-           cellReference({m_row, m_column});
-}
-
-void WorksheetPartReader::damagedCell(const std::string& what) {
-    fail("the workbook is damaged: " + cellPlace() + ": " + what);
+Message WorksheetPartReader::atCell(Text text, std::initializer_list<std::string> values) const {
+    Message message(text, {std::string(m_worksheet), cellReference({m_row, m_column})});
+    message.values.insert(message.values.end(), values);
+    return message;
 }
 
 // Cells filled in, gaps included, count against the limit: a lone cell far out in a row takes
 // as much memory as a full row up to it.
 bool WorksheetPartReader::takeCells(std::uint64_t count) {
     if (count > m_cellsLeft) {
-        fail("worksheet \"" + std::string(m_worksheet) +
-             "\" has more cells than a schedule holds: it is not read");
+        fail({KORVANE_TEXT("xlsx",
+                           "worksheet \"%1\" has more cells than a schedule holds: it is not read"),
+              {std::string(m_worksheet)}});
         return false;
     }
     m_cellsLeft -= count;

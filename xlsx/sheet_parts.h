@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,9 @@ class WorksheetPartReader : public XmlHandler {
     void startCell(const XmlAttributes& attributes);
     void endCell();
     std::string cellText();
-    std::string cellPlace() const;  // the worksheet and the cell being read
-    void damagedCell(const std::string& what);
+    // `text` about the cell being read: its worksheet's name for %1, its reference for %2, and
+    // `values` from %3 on.
+    Message atCell(Text text, std::initializer_list<std::string> values) const;
     bool takeCells(std::uint64_t count);
 
     std::string_view m_worksheet;

@@ -153,20 +153,21 @@ std::optional<Error> parsePart(ZipArchive& zip, std::string_view part, XmlHandle
     if (wellFormed) wellFormed = parser.feed({}, true);
     if (wellFormed) return std::nullopt;
     if (handler.failure()) return Error{*handler.failure()};
-    return Error{"the workbook is damaged: its part " + std::string(part) +
-                 " is not well-formed XML: " + parser.error()};
+    return Error{
+        {KORVANE_TEXT("xlsx", "the workbook is damaged: its part %1 is not well-formed XML: %2"),
+         {std::string(part), parser.error()}}};
 }
 
 std::variant<WorkbookParts, Error> readWorkbookParts(ZipArchive& zip) {
     auto package = readRelationships(zip, "", kPackageRelationships);
     if (auto* error = std::get_if<Error>(&package)) return *error;
     const auto workbookPart = findOfficeDocument(std::get<Relationships>(package));
-    if (!workbookPart || !zip.contains(*workbookPart)) return Error{std::string(kNotAWorkbook)};
+    if (!workbookPart || !zip.contains(*workbookPart)) return Error{{kNotAWorkbook}};
 
     std::vector<SheetListing> listings;
     WorkbookReader workbook(listings);
     if (auto error = parsePart(zip, *workbookPart, workbook)) return *error;
-    if (!workbook.isWorkbook()) return Error{std::string(kNotAWorkbook)};
+    if (!workbook.isWorkbook()) return Error{{kNotAWorkbook}};
 
     auto own = readRelationships(zip, *workbookPart, relationshipsOf(*workbookPart));
     if (auto* error = std::get_if<Error>(&own)) return *error;

@@ -42,6 +42,6 @@ std::optional<Error> parsePart(ZipArchive& zip, std::string_view part, XmlHandle
 std::string resolvePartName(std::string_view source, std::string_view target);
 
 // The message of an archive that is not a workbook.
-inline constexpr std::string_view kNotAWorkbook = "not an Excel workbook (.xlsx)";
+inline constexpr Text kNotAWorkbook = KORVANE_TEXT("xlsx", "not an Excel workbook (.xlsx)");
 
 }  // namespace korvane::xlsx

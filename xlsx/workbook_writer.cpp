@@ -36,6 +36,15 @@ std::string errorText(lxw_error error) {
     return lxw_strerror(error);
 }
 
+// The library's refusal, in its own words.
+Error cannotWrite(lxw_error error) {
+    return Error{{KORVANE_TEXT("xlsx", "cannot write the workbook: %1"), {errorText(error)}}};
+}
+
+Error cannotReadBack(const std::string& scratch) {
+    return Error{{KORVANE_TEXT("xlsx", "cannot read back the workbook from %1"), {scratch}}};
+}
+
 // Whether `text` is a number in its plain form: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool isPlainNumber(std::string_view text) {
     std::size_t i = 0;
@@ -123,10 +132,12 @@ struct WorkbookWriter::State {
             error = worksheet_write_string(worksheet, nextRow, col, cell.c_str(), format);
         }
         if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-            return Error{"cell " + cellReference({nextRow, static_cast<std::uint32_t>(column)}) +
-                         " has a text of more than " + std::to_string(kMaxCellCharacters) +
-                         " characters, more than a cell holds"};
-        if (error != LXW_NO_ERROR) return Error{"cannot write the workbook: " + errorText(error)};
+            return Error{{KORVANE_TEXT("xlsx",
+                                       "cell %1 has a text of more than %2 characters, more "
+                                       "than a cell holds"),
+                          {cellReference({nextRow, static_cast<std::uint32_t>(column)}),
+                           std::to_string(kMaxCellCharacters)}}};
+        if (error != LXW_NO_ERROR) return cannotWrite(error);
         return std::nullopt;
     }
 
@@ -158,8 +169,7 @@ struct WorkbookWriter::State {
             widen(column, cell);
             const lxw_error error = worksheet_write_string(
                 worksheet, nextRow, static_cast<lxw_col_t>(column), cell.c_str(), format);
-            if (error != LXW_NO_ERROR)
-                return Error{"cannot write the workbook: " + errorText(error)};
+            if (error != LXW_NO_ERROR) return cannotWrite(error);
         }
         ++nextRow;
         return std::nullopt;
@@ -181,20 +191,25 @@ WorkbookWriter::~WorkbookWriter() = default;
 std::variant<std::unique_ptr<WorkbookWriter>, Error> WorkbookWriter::create(
     std::vector<Column> columns, const WorkbookOptions& options) {
     if (columns.size() > kMaxColumns)
-        return Error{"the results have " + std::to_string(columns.size()) +
-                     " columns, more than a worksheet holds (" + std::to_string(kMaxColumns) + ")"};
+        return Error{{KORVANE_TEXT("xlsx",
+                                   "the results have %1 columns, more than a worksheet holds "
+                                   "(%2)"),
+                      {std::to_string(columns.size()), std::to_string(kMaxColumns)}}};
     auto state = std::make_unique<State>();
     state->scratch = scratchFileName();
     state->columns = std::move(columns);
     lxw_workbook_options libraryOptions{};
     libraryOptions.constant_memory = LXW_TRUE;
     state->workbook = workbook_new_opt(state->scratch.c_str(), &libraryOptions);
-    if (!state->workbook) return Error{"cannot start the workbook in " + state->scratch};
+    if (!state->workbook)
+        return Error{{KORVANE_TEXT("xlsx", "cannot start the workbook in %1"), {state->scratch}}};
     const std::string& name = options.worksheetName;
     if (const lxw_error error = workbook_validate_sheet_name(state->workbook, name.c_str()))
-        return Error{"the worksheet name \"" + name + "\" cannot be used: " + errorText(error)};
+        return Error{{KORVANE_TEXT("xlsx", "the worksheet name \"%1\" cannot be used: %2"),
+                      {name, errorText(error)}}};
     state->worksheet = workbook_add_worksheet(state->workbook, name.c_str());
-    if (!state->worksheet) return Error{"cannot add the worksheet \"" + name + "\""};
+    if (!state->worksheet)
+        return Error{{KORVANE_TEXT("xlsx", "cannot add the worksheet \"%1\""), {name}}};
     state->marks[static_cast<std::size_t>(Mark::kFault)] =
         markFormat(state->workbook, kFaultFill, kFaultText);
     state->marks[static_cast<std::size_t>(Mark::kFailedCheck)] =
@@ -207,11 +222,13 @@ std::optional<Error> WorkbookWriter::addRow(std::span<const std::string_view> ce
                                             std::span<const MarkedCell> marks) {
     State& state = *m_state;
     if (state.nextRow >= kMaxRows)
-        return Error{"the results have more rows than a worksheet holds (" +
-                     std::to_string(kMaxRows) + ", the header included)"};
+        return Error{{KORVANE_TEXT("xlsx",
+                                   "the results have more rows than a worksheet holds (%1, "
+                                   "the header included)"),
+                      {std::to_string(kMaxRows)}}};
     if (cells.size() > kMaxColumns)
-        return Error{"row " + std::to_string(state.nextRow + 1) +
-                     " has more cells than a worksheet holds"};
+        return Error{{KORVANE_TEXT("xlsx", "row %1 has more cells than a worksheet holds"),
+                      {std::to_string(state.nextRow + 1)}}};
     for (std::size_t column = 0; column < cells.size(); ++column)
         if (auto error = state.writeCell(column, cells[column], state.formatOf(column, marks)))
             return error;
@@ -224,9 +241,9 @@ std::optional<Error> WorkbookWriter::finish(csv::ByteSink& out) {
     state.setWidths();
     const lxw_error closed = workbook_close(state.workbook);
     state.workbook = nullptr;
-    if (closed != LXW_NO_ERROR) return Error{"cannot write the workbook: " + errorText(closed)};
+    if (closed != LXW_NO_ERROR) return cannotWrite(closed);
     std::FILE* file = std::fopen(state.scratch.c_str(), "rb");
-    if (!file) return Error{"cannot read back the workbook from " + state.scratch};
+    if (!file) return cannotReadBack(state.scratch);
     std::vector<char> chunk(kCopyChunkBytes);
     bool failed = false;
     try {
@@ -238,7 +255,7 @@ std::optional<Error> WorkbookWriter::finish(csv::ByteSink& out) {
         throw;
     }
     std::fclose(file);
-    if (failed) return Error{"cannot read back the workbook from " + state.scratch};
+    if (failed) return cannotReadBack(state.scratch);
     return std::nullopt;
 }
 
@@ -269,11 +286,11 @@ std::optional<Error> writeWorkbook(const std::filesystem::path& path, std::vecto
         if (auto error = writer.addRow(cells, row.marks)) return error;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return Error{"cannot create the workbook"};
+    if (!out) return Error{{KORVANE_TEXT("xlsx", "cannot create the workbook")}};
     FileSink sink(out);
     if (auto error = writer.finish(sink)) return error;
     out.close();
-    if (!out) return Error{"cannot write the workbook"};
+    if (!out) return Error{{KORVANE_TEXT("xlsx", "cannot write the workbook")}};
     return std::nullopt;
 }
 

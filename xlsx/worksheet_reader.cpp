@@ -19,10 +19,6 @@ constexpr std::string_view kCompoundDocumentMagic = "\xD0\xCF\x11\xE0\xA1\xB1\x1
 constexpr std::string_view kOpenDocumentMimetypePart = "mimetype";
 constexpr std::string_view kOpenDocumentMimetype = "application/vnd.oasis.opendocument";
 
-Error notAWorkbook(std::string_view what) {
-    return Error{std::string(kNotAWorkbook) + ": " + std::string(what)};
-}
-
 // What a zip archive that is no workbook may be, when it says so.
 Error notAWorkbook(ZipArchive& zip) {
     std::string mimetype;
@@ -32,8 +28,10 @@ Error notAWorkbook(ZipArchive& zip) {
             return mimetype.size() < kOpenDocumentMimetype.size();
         });
     if (mimetype.starts_with(kOpenDocumentMimetype))
-        return notAWorkbook("an OpenDocument file (.ods); save it as an Excel workbook (.xlsx)");
-    return Error{std::string(kNotAWorkbook)};
+        return Error{{KORVANE_TEXT("xlsx",
+                                   "not an Excel workbook (.xlsx): an OpenDocument file "
+                                   "(.ods); save it as an Excel workbook (.xlsx)")}};
+    return Error{{kNotAWorkbook}};
 }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -58,19 +56,22 @@ std::variant<const WorksheetEntry*, Error> chooseWorksheet(
     const std::vector<WorksheetEntry>& worksheets, std::optional<std::string_view> wanted) {
     for (const WorksheetEntry& entry : worksheets)
         if (wanted ? sameName(entry.name, *wanted) : !entry.hidden) return &entry;
-    if (worksheets.empty()) return Error{"the workbook has no worksheet"};
+    if (worksheets.empty()) return Error{{KORVANE_TEXT("xlsx", "the workbook has no worksheet")}};
     if (!wanted)
-        return Error{"every worksheet of the workbook is hidden: name one of " +
-                     namesOf(worksheets)};
-    return Error{"the workbook has no worksheet named \"" + std::string(*wanted) +
-                 "\"; its worksheets are " + namesOf(worksheets)};
+        return Error{
+            {KORVANE_TEXT("xlsx", "every worksheet of the workbook is hidden: name one of %1"),
+             {namesOf(worksheets)}}};
+    return Error{
+        {KORVANE_TEXT("xlsx", "the workbook has no worksheet named \"%1\"; its worksheets are %2"),
+         {std::string(*wanted), namesOf(worksheets)}}};
 }
 
 std::variant<Worksheet, Error> readFromZip(ZipArchive& zip, std::optional<std::string_view> wanted,
                                            const ReadLimits& limits) {
     auto parts = readWorkbookParts(zip);
     if (auto* error = std::get_if<Error>(&parts)) {
-        if (error->message == kNotAWorkbook) return notAWorkbook(zip);
+        if (std::string_view(error->message.text.source) == kNotAWorkbook.source)
+            return notAWorkbook(zip);
         return *error;
     }
     const WorkbookParts& workbook = std::get<WorkbookParts>(parts);
@@ -102,11 +103,13 @@ std::variant<Worksheet, Error> readWorksheet(std::string_view bytes,
                                              std::optional<std::string_view> worksheet,
                                              const ReadLimits& limits) {
     if (bytes.starts_with(kCompoundDocumentMagic))
-        return notAWorkbook(
-            "an Excel 97-2003 workbook (.xls) or an encrypted one; save it without a password as "
-            "an Excel workbook (.xlsx)");
+        return Error{{KORVANE_TEXT("xlsx",
+                                   "not an Excel workbook (.xlsx): an Excel 97-2003 workbook "
+                                   "(.xls) or an encrypted one; save it without a password "
+                                   "as an Excel workbook (.xlsx)")}};
     auto zip = ZipArchive::open(bytes, limits.unpackedBytes);
-    if (!zip) return notAWorkbook("not a zip archive");
+    if (!zip)
+        return Error{{KORVANE_TEXT("xlsx", "not an Excel workbook (.xlsx): not a zip archive")}};
     return readFromZip(*zip, worksheet, limits);
 }
 
@@ -115,14 +118,14 @@ std::variant<Worksheet, Error> readWorksheetFile(const std::filesystem::path& pa
                                                  const ReadLimits& limits) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return Error{"cannot read the workbook: " + error.message()};
+    if (error)
+        return Error{{KORVANE_TEXT("xlsx", "cannot read the workbook: %1"), {error.message()}}};
     if (size > limits.unpackedBytes)
-        return Error{"the workbook is larger than " + budgetText(limits.unpackedBytes) +
-                     ", more than a schedule holds: it is not read"};
+        return Error{{kLargerThanASchedule, {budgetText(limits.unpackedBytes)}}};
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::ifstream in(path, std::ios::binary);
     if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        return Error{"cannot read the workbook"};
+        return Error{{kCannotReadWorkbook}};
     return readWorksheet(bytes, worksheet, limits);
 }
 

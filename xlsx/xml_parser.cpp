@@ -105,7 +105,7 @@ bool XmlParser::feed(std::string_view chunk, bool last) {
 }
 
 std::string XmlParser::error() const {
-    if (m_impl->handler->failure()) return *m_impl->handler->failure();
+    if (m_impl->handler->failure()) return m_impl->handler->failure()->english();
     const std::string where = "line " + std::to_string(XML_GetCurrentLineNumber(m_impl->parser));
     if (m_impl->refusal) return *m_impl->refusal + " (" + where + ")";
     return std::string(XML_ErrorString(XML_GetErrorCode(m_impl->parser))) + " (" + where + ")";

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text.h"
+
 namespace korvane::xlsx {
 
 // An element's attributes as expat gives them: name, value, name, value, ..., null.
@@ -31,11 +33,11 @@ class XmlHandler {
     // Character data, in pieces of any size.
     virtual void text(std::string_view) {}
 
-    void fail(std::string message) { m_failure = std::move(message); }
-    const std::optional<std::string>& failure() const { return m_failure; }
+    void fail(Message message) { m_failure = std::move(message); }
+    const std::optional<Message>& failure() const { return m_failure; }
 
   private:
-    std::optional<std::string> m_failure;
+    std::optional<Message> m_failure;
 };
 
 // One XML text. A document type declaration is refused: no part of a workbook has one, and it is

@@ -72,7 +72,8 @@ unzFile handleOf(void* handle) {
 }
 
 Error damaged(std::string_view name) {
-    return Error{"the workbook is damaged: its part " + std::string(name) + " cannot be unpacked"};
+    return Error{{KORVANE_TEXT("xlsx", "the workbook is damaged: its part %1 cannot be unpacked"),
+                  {std::string(name)}}};
 }
 
 }  // namespace
@@ -104,8 +105,10 @@ ZipArchive::ZipArchive(std::unique_ptr<Memory> memory, void* handle, std::uint64
     : m_memory(std::move(memory)), m_handle(handle), m_limit(budget), m_budget(budget) {}
 
 Error ZipArchive::overBudget() const {
-    return Error{"the workbook unpacks to more than " + budgetText(m_limit) +
-                 ", more than a schedule holds: it is not read"};
+    return Error{{KORVANE_TEXT("xlsx",
+                               "the workbook unpacks to more than %1, more than a schedule "
+                               "holds: it is not read"),
+                  {budgetText(m_limit)}}};
 }
 
 ZipArchive::~ZipArchive() {
@@ -119,13 +122,15 @@ bool ZipArchive::contains(std::string_view name) {
 
 std::optional<Error> ZipArchive::read(std::string_view name, const Consumer& consume) {
     if (!contains(name))
-        return Error{"the workbook is damaged: it lacks its part " + std::string(name)};
+        return Error{{KORVANE_TEXT("xlsx", "the workbook is damaged: it lacks its part %1"),
+                      {std::string(name)}}};
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(handleOf(m_handle), &info, nullptr, 0, nullptr, 0, nullptr, 0) !=
         UNZ_OK)
         return damaged(name);
     if (info.flag & kEncryptedFlag)
-        return Error{"the workbook is encrypted: save it without a password as an Excel workbook"};
+        return Error{{KORVANE_TEXT(
+            "xlsx", "the workbook is encrypted: save it without a password as an Excel workbook")}};
     if (info.uncompressed_size > m_budget) return overBudget();
     if (unzOpenCurrentFile(handleOf(m_handle)) != UNZ_OK) return damaged(name);
     std::optional<Error> error = readCurrent(name, consume);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -167,13 +169,27 @@ TEST(BatchLanguage, HelpInEachLanguageFromOneTable) {
     EXPECT_EQ(chinese.out.find("Usage"), std::string::npos);
 }
 
+// A run that fails with status 2, and a part of its standard error in each language.
+struct MessageCase {
+    std::vector<std::string> args;
+    std::string input;
+    std::string english;
+    std::string chinese;
+};
+
+void expectInBothLanguages(std::span<const MessageCase> cases) {
+    for (const MessageCase& c : cases) {
+        const ToolRun english = runIn(kEnglish, c.args, c.input);
+        const ToolRun chinese = runIn(kChinese, c.args, c.input);
+        EXPECT_EQ(english.status, 2);
+        EXPECT_EQ(chinese.status, 2);
+        EXPECT_NE(english.err.find(c.english), std::string::npos) << english.err;
+        EXPECT_NE(chinese.err.find(c.chinese), std::string::npos) << chinese.err;
+    }
+}
+
 TEST(BatchLanguage, MessagesInTheUsersLanguage) {
-    const struct {
-        std::vector<std::string> args;
-        std::string input;
-        std::string english;
-        std::string chinese;
-    } cases[] = {
+    const MessageCase cases[] = {
         {{"--bogus"},
          "",
          "korvane-batch: unknown option '--bogus'\nTry 'korvane-batch --help'.\n",
@@ -196,14 +212,48 @@ TEST(BatchLanguage, MessagesInTheUsersLanguage) {
          "korvane-batch: cannot open no-such-schedule.csv: ",
          "korvane-batch: 无法打开 no-such-schedule.csv："},
     };
-    for (const auto& c : cases) {
-        const ToolRun english = runIn(kEnglish, c.args, c.input);
-        const ToolRun chinese = runIn(kChinese, c.args, c.input);
-        EXPECT_EQ(english.status, 2);
-        EXPECT_EQ(chinese.status, 2);
-        EXPECT_NE(english.err.find(c.english), std::string::npos) << english.err;
-        EXPECT_NE(chinese.err.find(c.chinese), std::string::npos) << chinese.err;
-    }
+    expectInBothLanguages(cases);
+}
+
+// The workbook reader's, the sheet's and the options' own words, in both languages; the system's
+// reason stays in its own words.
+TEST(BatchLanguage, WorkbookAndSheetMessagesInTheUsersLanguage) {
+    const std::string notAZip = scratchPath("not-a-zip.xlsx").string();
+    const std::string oldExcel = scratchPath("old-excel.xlsx").string();
+    std::ofstream(notAZip, std::ios::binary) << "N,M\n";
+    std::ofstream(oldExcel, std::ios::binary) << "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    const std::string header = "N,M,L,b,h,fc,fy,a_s,eps_u,Es,zeta_b\n";
+    const MessageCase cases[] = {
+        {{notAZip},
+         "",
+         ": not an Excel workbook (.xlsx): not a zip archive\n",
+         ": 不是 Excel 工作簿（.xlsx）：不是 zip 压缩包\n"},
+        {{oldExcel},
+         "",
+         ": not an Excel workbook (.xlsx): an Excel 97-2003 workbook (.xls) or an encrypted one; "
+         "save it without a password as an Excel workbook (.xlsx)\n",
+         ": 不是 Excel 工作簿（.xlsx）：这是 Excel 97-2003 工作簿（.xls）或加密的工作簿；"
+         "请不设密码另存为 Excel 工作簿（.xlsx）\n"},
+        {{"--governing", "nope"},
+         header,
+         "korvane-batch: <stdin>:1: the header has no column nope for --governing, which names a "
+         "carried column such as the column mark, not an input\n",
+         "korvane-batch: <stdin>:1: 表头没有 --governing 所指的列 nope；--governing "
+         "指的是随行带出的列（如柱号），而不是输入列\n"},
+        {{"--title", "T"},
+         "",
+         "korvane-batch: --title is for the sheet: give --sheet with it\n",
+         "korvane-batch: --title 用于计算书：请同时给出 --sheet\n"},
+        {{"--project", "P"},
+         "",
+         "korvane-batch: --project is for the sheet: give --sheet with it\n",
+         "korvane-batch: --project 用于计算书：请同时给出 --sheet\n"},
+        {{"--sheet", "no-such-folder/sheet.html"},
+         header,
+         "korvane-batch: cannot write the sheet no-such-folder/sheet.html: ",
+         "korvane-batch: 无法写入计算书 no-such-folder/sheet.html："},
+    };
+    expectInBothLanguages(cases);
 }
 
 TEST(BatchLanguage, ResultsStayEnglishForScripts) {

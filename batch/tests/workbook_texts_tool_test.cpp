@@ -28,7 +28,7 @@ using Rows = korvane::batch::test::Records;
 Rows workbookRows(const std::filesystem::path& path) {
     const auto read = xlsx::readWorksheetFile(path);
     if (!std::holds_alternative<xlsx::Worksheet>(read)) {
-        ADD_FAILURE() << std::get<xlsx::Error>(read).message;
+        ADD_FAILURE() << std::get<xlsx::Error>(read).message.english();
         return {};
     }
     Rows rows = std::get<xlsx::Worksheet>(read).rows;

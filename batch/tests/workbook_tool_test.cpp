@@ -131,7 +131,7 @@ TEST(ResultsFile, WorkbookOfTheCsvResults) {
     EXPECT_EQ(run.status, csv.status);
     const auto read = xlsx::readWorksheetFile(path);
     ASSERT_TRUE(std::holds_alternative<xlsx::Worksheet>(read))
-        << std::get<xlsx::Error>(read).message;
+        << std::get<xlsx::Error>(read).message.english();
     Rows cells = std::get<xlsx::Worksheet>(read).rows;
     const Rows want = records(csv.out);
     ASSERT_EQ(cells.size(), want.size() + 1);  // the units row

@@ -171,6 +171,18 @@
         <source>the sheet %1 is where the results go (%2); name another file for the sheet</source>
         <translation>计算书 %1 就是结果要写到的文件（%2）；请为计算书另取一个文件名</translation>
     </message>
+    <message>
+        <source>the header has no column %1 for --governing, which names a carried column such as the column mark, not an input</source>
+        <translation>表头没有 --governing 所指的列 %1；--governing 指的是随行带出的列（如柱号），而不是输入列</translation>
+    </message>
+    <message>
+        <source>%1 is for the sheet: give --sheet with it</source>
+        <translation>%1 用于计算书：请同时给出 --sheet</translation>
+    </message>
+    <message>
+        <source>no results to write</source>
+        <translation>没有可写的结果</translation>
+    </message>
 </context>
 <context>
     <name>csv</name>
@@ -402,6 +414,160 @@ the output and the messages are the same, byte for byte, as with
         <translation>用 N 个线程计算（默认：每个可用的处理器核一个）；
 输出和提示与 --jobs 1 逐字节相同，
 同时处理中的数据最多约 64 MiB</translation>
+    </message>
+</context>
+<context>
+    <name>sheet</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 (its scratch file): %2</source>
+        <translation>%1（其临时文件）：%2</translation>
+    </message>
+    <message>
+        <source>the scratch file beside %1: %2</source>
+        <translation>%1 旁的临时文件：%2</translation>
+    </message>
+</context>
+<context>
+    <name>xlsx</name>
+    <message>
+        <source>the workbook is damaged: worksheet &quot;%1&quot; has the row number &quot;%2&quot;</source>
+        <translation>工作簿已损坏：工作表“%1”中有行号“%2”</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: the rows of worksheet &quot;%1&quot; are out of order at row %2</source>
+        <translation>工作簿已损坏：工作表“%1”的行在第 %2 行处顺序错乱</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: worksheet &quot;%1&quot; has the cell reference &quot;%2&quot;</source>
+        <translation>工作簿已损坏：工作表“%1”中有单元格引用“%2”</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: the cells of worksheet &quot;%1&quot; are out of order in row %2</source>
+        <translation>工作簿已损坏：工作表“%1”第 %2 行的单元格顺序错乱</translation>
+    </message>
+    <message>
+        <source>worksheet &quot;%1&quot;, cell %2: the formula =%3 has no saved value; open the workbook in Excel or LibreOffice and save it, so that its formulas are calculated</source>
+        <translation>工作表“%1”，单元格 %2：公式 =%3 没有保存的值；请用 Excel 或 LibreOffice 打开该工作簿并保存，让公式算出结果</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: worksheet &quot;%1&quot;, cell %2: no shared string %3</source>
+        <translation>工作簿已损坏：工作表“%1”，单元格 %2：没有共享字符串 %3</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: worksheet &quot;%1&quot;, cell %2: the value &quot;%3&quot; of type &quot;%4&quot; cannot be read</source>
+        <translation>工作簿已损坏：工作表“%1”，单元格 %2：无法读取类型为“%4”的值“%3”</translation>
+    </message>
+    <message>
+        <source>worksheet &quot;%1&quot; has more cells than a schedule holds: it is not read</source>
+        <translation>工作表“%1”的单元格多于一份柱表所能容纳的：不予读取</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: its part %1 is not well-formed XML: %2</source>
+        <translation>工作簿已损坏：其部件 %1 不是格式正确的 XML：%2</translation>
+    </message>
+    <message>
+        <source>not an Excel workbook (.xlsx)</source>
+        <translation>不是 Excel 工作簿（.xlsx）</translation>
+    </message>
+    <message>
+        <source>cannot write the workbook: %1</source>
+        <translation>无法写入工作簿：%1</translation>
+    </message>
+    <message>
+        <source>cannot read back the workbook from %1</source>
+        <translation>无法从 %1 读回工作簿</translation>
+    </message>
+    <message>
+        <source>cell %1 has a text of more than %2 characters, more than a cell holds</source>
+        <translation>单元格 %1 的文字超过 %2 个字符，多于一个单元格所能容纳的</translation>
+    </message>
+    <message>
+        <source>the results have %1 columns, more than a worksheet holds (%2)</source>
+        <translation>结果有 %1 列，多于一个工作表所能容纳的（%2）</translation>
+    </message>
+    <message>
+        <source>cannot start the workbook in %1</source>
+        <translation>无法在 %1 中创建工作簿</translation>
+    </message>
+    <message>
+        <source>the worksheet name &quot;%1&quot; cannot be used: %2</source>
+        <translation>不能使用工作表名“%1”：%2</translation>
+    </message>
+    <message>
+        <source>cannot add the worksheet &quot;%1&quot;</source>
+        <translation>无法添加工作表“%1”</translation>
+    </message>
+    <message>
+        <source>the results have more rows than a worksheet holds (%1, the header included)</source>
+        <translation>结果的行数多于一个工作表所能容纳的（%1 行，含表头）</translation>
+    </message>
+    <message>
+        <source>row %1 has more cells than a worksheet holds</source>
+        <translation>第 %1 行的单元格多于一个工作表所能容纳的</translation>
+    </message>
+    <message>
+        <source>cannot create the workbook</source>
+        <translation>无法创建工作簿</translation>
+    </message>
+    <message>
+        <source>cannot write the workbook</source>
+        <translation>无法写入工作簿</translation>
+    </message>
+    <message>
+        <source>not an Excel workbook (.xlsx): an OpenDocument file (.ods); save it as an Excel workbook (.xlsx)</source>
+        <translation>不是 Excel 工作簿（.xlsx）：这是 OpenDocument 文件（.ods）；请把它另存为 Excel 工作簿（.xlsx）</translation>
+    </message>
+    <message>
+        <source>the workbook has no worksheet</source>
+        <translation>工作簿中没有工作表</translation>
+    </message>
+    <message>
+        <source>every worksheet of the workbook is hidden: name one of %1</source>
+        <translation>工作簿的工作表都已隐藏：请指定其中之一：%1</translation>
+    </message>
+    <message>
+        <source>the workbook has no worksheet named &quot;%1&quot;; its worksheets are %2</source>
+        <translation>工作簿中没有名为“%1”的工作表；其工作表有 %2</translation>
+    </message>
+    <message>
+        <source>not an Excel workbook (.xlsx): an Excel 97-2003 workbook (.xls) or an encrypted one; save it without a password as an Excel workbook (.xlsx)</source>
+        <translation>不是 Excel 工作簿（.xlsx）：这是 Excel 97-2003 工作簿（.xls）或加密的工作簿；请不设密码另存为 Excel 工作簿（.xlsx）</translation>
+    </message>
+    <message>
+        <source>not an Excel workbook (.xlsx): not a zip archive</source>
+        <translation>不是 Excel 工作簿（.xlsx）：不是 zip 压缩包</translation>
+    </message>
+    <message>
+        <source>cannot read the workbook: %1</source>
+        <translation>无法读取工作簿：%1</translation>
+    </message>
+    <message>
+        <source>cannot read the workbook</source>
+        <translation>无法读取工作簿</translation>
+    </message>
+    <message>
+        <source>the workbook is larger than %1, more than a schedule holds: it is not read</source>
+        <translation>工作簿大于 %1，多于一份柱表所能容纳的：不予读取</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: its part %1 cannot be unpacked</source>
+        <translation>工作簿已损坏：其部件 %1 无法解压</translation>
+    </message>
+    <message>
+        <source>the workbook unpacks to more than %1, more than a schedule holds: it is not read</source>
+        <translation>工作簿解压后大于 %1，多于一份柱表所能容纳的：不予读取</translation>
+    </message>
+    <message>
+        <source>the workbook is damaged: it lacks its part %1</source>
+        <translation>工作簿已损坏：缺少其部件 %1</translation>
+    </message>
+    <message>
+        <source>the workbook is encrypted: save it without a password as an Excel workbook</source>
+        <translation>工作簿已加密：请不设密码另存为 Excel 工作簿</translation>
     </message>
 </context>
 </TS>

@@ -100,18 +100,21 @@ inline void clearFlags() {
     std::feclearexcept(kWatched);
 }
 
+// The caller's whole floating-point environment is saved and the default one taken, whose flags
+// are clear, whose rounding is to nearest and which keeps subnormals (a caller's flush-to-zero
+// lives in the environment too); the caller's comes back at the end.
 class SavedFlags {
   public:
     SavedFlags() {
-        std::fegetexceptflag(&m_flags, FE_ALL_EXCEPT);
-        clearFlags();
+        std::fegetenv(&m_env);
+        std::fesetenv(FE_DFL_ENV);
     }
-    ~SavedFlags() { std::fesetexceptflag(&m_flags, FE_ALL_EXCEPT); }
+    ~SavedFlags() { std::fesetenv(&m_env); }
     SavedFlags(const SavedFlags&) = delete;
     SavedFlags& operator=(const SavedFlags&) = delete;
 
   private:
-    std::fexcept_t m_flags;
+    std::fenv_t m_env;
 };
 #endif
 

@@ -57,7 +57,7 @@ TEST(WorkbookWriter, ReadBackAsWritten) {
     };
     const auto read = readWorksheet(
         written({{"column", ""}, {"N", "N"}, {"x", ""}, {"As", "mm²"}, {"check", ""}}, rows));
-    ASSERT_TRUE(std::holds_alternative<Worksheet>(read)) << std::get<Error>(read).message;
+    ASSERT_TRUE(std::holds_alternative<Worksheet>(read)) << std::get<Error>(read).message.english();
     const Worksheet& sheet = std::get<Worksheet>(read);
     EXPECT_EQ(sheet.name, "results");
     ASSERT_EQ(sheet.rows.size(), 2 + rows.size());

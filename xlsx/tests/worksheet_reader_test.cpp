@@ -36,7 +36,7 @@ Rows readRows(const std::string& sheetData, const std::string& properties = {}) 
     const auto read = readWorksheet(
         workbookOf({"柱表"}, {worksheetXml(sheetData)}, kSharedStrings, kStyles, properties));
     if (const auto* error = std::get_if<Error>(&read)) {
-        ADD_FAILURE() << error->message;
+        ADD_FAILURE() << error->message.english();
         return {};
     }
     return std::get<Worksheet>(read).rows;
@@ -122,7 +122,7 @@ TEST(WorksheetReader, TheWorksheetNamedOrTheFirstShown) {
     EXPECT_EQ(std::get<Worksheet>(named).rows, (Rows{{"2"}}));
     const auto missing = readWorksheet(bytes, "Beams");
     ASSERT_TRUE(std::holds_alternative<Error>(missing));
-    EXPECT_EQ(std::get<Error>(missing).message,
+    EXPECT_EQ(std::get<Error>(missing).message.english(),
               "the workbook has no worksheet named \"Beams\"; its worksheets are \"封面\", "
               "\"Columns\"");
 }
@@ -155,8 +155,8 @@ TEST(WorksheetReader, FilesThatCannotBeRead) {
     for (const ErrorCase& c : cases) {
         const auto read = readWorksheet(c.bytes);
         ASSERT_TRUE(std::holds_alternative<Error>(read)) << c.what;
-        EXPECT_EQ(std::get<Error>(read).message.rfind(c.message, 0), 0u)
-            << c.what << ": " << std::get<Error>(read).message;
+        EXPECT_EQ(std::get<Error>(read).message.english().rfind(c.message, 0), 0u)
+            << c.what << ": " << std::get<Error>(read).message.english();
     }
 }
 
@@ -167,7 +167,7 @@ TEST(WorksheetReader, AWorksheetBeyondTheCellLimitIsRefused) {
     limits.cells = 1000;
     const auto read = readWorksheet(bytes, std::nullopt, limits);
     ASSERT_TRUE(std::holds_alternative<Error>(read));
-    EXPECT_EQ(std::get<Error>(read).message,
+    EXPECT_EQ(std::get<Error>(read).message.english(),
               "worksheet \"S\" has more cells than a schedule holds: it is not read");
 }
 
