@@ -257,8 +257,10 @@ grep -q 'NAME' "$work/korvane-batch.en.txt" || fail "man -L en korvane-batch is 
 say "man: korvane(1) and korvane-batch(1) in English and Chinese, every option shown ($(echo $options))"
 in_root env LANG=zh_CN.UTF-8 korvane-batch --help >"$work/help.zh.txt"
 grep -q '^用法：korvane-batch' "$work/help.zh.txt" || { head -n 3 "$work/help.zh.txt" >&2; fail "no Chinese help under LANG=zh_CN.UTF-8"; }
-in_root env LANG=zh_CN.UTF-8 LC_ALL=C korvane-batch --help | grep -q '^Usage: korvane-batch' ||
-    fail "no English help under LC_ALL=C"
+# Into a file, like the Chinese help: grep -q, done at the first line, would end the tool with a
+# broken pipe, which pipefail takes for a failure.
+in_root env LANG=zh_CN.UTF-8 LC_ALL=C korvane-batch --help >"$work/help.c.txt"
+grep -q '^Usage: korvane-batch' "$work/help.c.txt" || fail "no English help under LC_ALL=C"
 say "korvane-batch --help: Chinese under LANG=zh_CN.UTF-8, English under LC_ALL=C"
 
 # Keeps what apt fetched (only the current set) for the next run.
