@@ -15,7 +15,8 @@ picture=${2:-$KORVANE_ROOT/docs/screenshot-windows.png}
 qt=${KORVANE_WINDOWS_QT:-}
 
 korvane_ensure_packages wine64 xvfb xdotool imagemagick fonts-wqy-microhei
-[[ -d $qt/bin ]] || { echo "screenshot: KORVANE_WINDOWS_QT names no cross-built Qt" >&2; exit 1; }
+[[ -n $qt && -d $qt/bin ]] ||
+    { echo "screenshot: KORVANE_WINDOWS_QT names no cross-built Qt (scripts/windows.sh builds one)" >&2; exit 1; }
 [[ -f $program ]] ||
     { echo "screenshot: no $program; build it with the windows preset first" >&2; exit 1; }
 mkdir -p "$(dirname "$picture")"

@@ -477,9 +477,46 @@ def render_test(tool, sample):
         rows_in_sample = sum(1 for line in open(sample, encoding="utf-8") if line.strip()) - 1
         # The summary, then one A4 page a column.
         check(pages == rows_in_sample + 1, f"{pages} printed pages for {rows_in_sample} columns")
+        spilled_cells_test(tool, sample, base, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0
+
+
+# Two columns by the code's method, whose chain has five columns where the window's has three.
+CODE_2010_SCHEDULE = """column,N,M2,M1,L,b,h,a_s,concrete,steel
+KZ1,3000,300,300,4.2,400,600,40,C30,HRB400
+KZ2,300,250,-100,4.8,400,600,40,C35,HRB500
+"""
+
+# The script that counts, as the browser lays the page out, the tables and cells that reach past
+# the page's text column; it leaves the count in the page's title for --dump-dom to show.
+SPILL_SCRIPT = ("const edge = document.body.getBoundingClientRect().right; "
+                "document.title = 'spilled ' + [...document.querySelectorAll('table, td')]"
+                ".filter(e => e.getBoundingClientRect().right > edge + 1"
+                " || e.scrollWidth > e.clientWidth + 1).length;")
+
+
+def spilled_cells_test(tool, sample, base, work):
+    """No cell of either method's sheet lets its text run out of it: a rule meant for one table's
+    columns, taken by the other's, once hid the code's formulas past the page's edge."""
+    schedule = os.path.join(work, "code.csv")
+    with open(schedule, "w", encoding="utf-8") as f:
+        f.write(CODE_2010_SCHEDULE)
+    for label, args in (("window", [sample]), ("code 2010", ["--code", "2010", schedule])):
+        sheet_path = os.path.join(work, "spill.html")
+        run_tool(tool, ["--check", "--sheet", sheet_path] + args)
+        text = open(sheet_path, encoding="utf-8").read()
+        measured = os.path.join(work, "spill-measured.html")
+        with open(measured, "w", encoding="utf-8") as f:
+            f.write(text.replace("</body>", f"<script>{SPILL_SCRIPT}</script></body>"))
+        dom = subprocess.run(base + ["--dump-dom", "file://" + measured],
+                             capture_output=True, timeout=120, text=True).stdout
+        found = re.search(r"<title>spilled (\d+)</title>", dom)
+        check(found is not None, f"{label}: the measuring script did not run")
+        if found:
+            check(found.group(1) == "0", f"{label}: {found.group(1)} tables or cells reach past the page")
+
 
 
 def main():
