@@ -1,6 +1,7 @@
 # What the Windows zip holds beside the programs for its user and for the licences: Korvane's
-# licence, the licence texts of Qt (LGPL-3.0, which builds on GPL-3.0) and of the MinGW runtime
-# (GCC's runtime library exception, the mingw-w64 licences) with the Debian source packages that
+# licence, the licence texts of Qt (LGPL-3.0, which builds on GPL-3.0), of the MinGW runtime
+# (GCC's runtime library exception, the mingw-w64 licences) and of the workbook libraries built
+# into korvane-batch.exe (libxlsxwriter, zlib, minizip, Expat: notices their licences ask to keep) with the Debian source packages that
 # build them and how to get their sources, the Chinese readme and the sample schedule.
 #
 # The licence texts come from the Debian packages of the cross build (scripts/windows.sh installs
@@ -19,7 +20,11 @@ install(FILES "${CMAKE_CURRENT_LIST_DIR}/windows-readme-zh.txt"
 set(KORVANE_LICENSED_PARTS
     Qt qt6-base-dev-tools "Qt 6 (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll and the plugins)"
     MinGW-gcc gcc-mingw-w64-x86-64-posix-runtime "the GCC runtime (libstdc++-6.dll, libgcc_s_seh-1.dll)"
-    MinGW-w64 mingw-w64-x86-64-dev "the mingw-w64 runtime (libwinpthread-1.dll)")
+    MinGW-w64 mingw-w64-x86-64-dev "the mingw-w64 runtime (libwinpthread-1.dll)"
+    libxlsxwriter libxlsxwriter-dev "libxlsxwriter, built into korvane-batch.exe (writes workbooks)"
+    zlib zlib1g-dev "zlib, built into korvane-batch.exe (the workbooks' compression)"
+    minizip libminizip-dev "minizip, built into korvane-batch.exe (reads workbooks' zip archives)"
+    expat libexpat1-dev "Expat, built into korvane-batch.exe (reads workbooks' XML)")
 set(licences ${CMAKE_INSTALL_BINDIR}/licences)
 set(common_licences /usr/share/common-licenses)
 find_program(KORVANE_DPKG_QUERY dpkg-query)

@@ -93,7 +93,8 @@ fi
 # where the sources are, and the sample; and the help in Chinese when the user's language is.
 for file in 使用说明.txt LICENSE.txt samples/schedule.csv licences/SOURCES.txt licences/LGPL-3.0.txt \
     licences/GPL-3.0.txt licences/Qt/copyright.txt licences/MinGW-gcc/copyright.txt \
-    licences/MinGW-w64/copyright.txt; do
+    licences/MinGW-w64/copyright.txt licences/libxlsxwriter/copyright.txt \
+    licences/zlib/copyright.txt licences/minizip/copyright.txt licences/expat/copyright.txt; do
     [[ -s $app/$file ]] || { echo "windows: the zip has no $file" >&2; exit 1; }
 done
 [[ $(head -c 3 "$app/使用说明.txt" | od -An -tx1 | tr -d ' ') == efbbbf ]] ||
