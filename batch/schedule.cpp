@@ -384,15 +384,7 @@ std::shared_ptr<const ScheduleLayout> startWindowSchedule(const ScheduleHeader& 
     for (const FieldInfo& info : kFields) out.plainField(info.name);
     out.plainField(kCaseColumn);
     out.plainField(kFaultColumn);
-    if (options.check)
-        for (std::string_view name : kCheckColumns) out.plainField(name);
-    if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
-    if (layout->groupField != kUnset) {
-        out.plainField(kCombinationsColumn);
-        out.plainField(kGoverningColumn);
-    }
-    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
-    out.endRow();
+    writeHeaderTail(out, options, layout->combinationField != kUnset, layout->groupField != kUnset);
     return layout;
 }
 

@@ -420,15 +420,7 @@ std::shared_ptr<const ScheduleLayout> startCode2010Schedule(const ScheduleHeader
     writeCarried(out, header.fields, layout->carried);
     for (const Code2010Output& column : kCode2010Outputs) out.plainField(column.name);
     out.plainField(kFaultColumn);
-    if (options.check)
-        for (std::string_view name : kCheckColumns) out.plainField(name);
-    if (layout->combinationField != kUnset) out.plainField(kGammaREColumn);
-    if (layout->groupField != kUnset) {
-        out.plainField(kCombinationsColumn);
-        out.plainField(kGoverningColumn);
-    }
-    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
-    out.endRow();
+    writeHeaderTail(out, options, layout->combinationField != kUnset, layout->groupField != kUnset);
     return layout;
 }
 

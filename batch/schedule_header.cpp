@@ -6,6 +6,9 @@
 
 #include "schedule_layout.h"
 
+#include "governing.h"
+#include "seismic.h"
+
 namespace korvane::batch {
 namespace {
 
@@ -178,6 +181,19 @@ void requireColumns(std::span<const std::string_view> names, std::span<const std
     Message message(lacking, {missing, all, has});
     if (found == 0) message.more.push_back(kNotAHeader);
     throw csv::Error(header.line, std::move(message));
+}
+
+void writeHeaderTail(csv::Writer& out, const ScheduleOptions& options, bool seismicCombinations,
+                     bool groups) {
+    if (options.check)
+        for (std::string_view name : kCheckColumns) out.plainField(name);
+    if (seismicCombinations) out.plainField(kGammaREColumn);
+    if (groups) {
+        out.plainField(kCombinationsColumn);
+        out.plainField(kGoverningColumn);
+    }
+    if (options.check && options.chineseVerdicts) out.plainField(kChineseCheckColumn);
+    out.endRow();
 }
 
 }  // namespace korvane::batch

@@ -110,4 +110,10 @@ inline void writeCarried(csv::Writer& out, const std::vector<std::string_view>& 
     for (const std::size_t f : carried) out.field(fields[f]);
 }
 
+// The header's columns after a method's own outputs, the same for every method: the checks', then
+// gamma_RE for a schedule of load combinations, the combinations and the governing one's line for
+// --governing, and the verdict in Chinese for a workbook; then the header's end.
+void writeHeaderTail(csv::Writer& out, const ScheduleOptions& options, bool seismicCombinations,
+                     bool groups);
+
 }  // namespace korvane::batch
